@@ -1,5 +1,6 @@
 // dravo-tune: the desktop tuning program for the DRAVO-8.12 amplifier.
 #include "DemoBackend.h"
+#include "AppPaths.h"
 #include "Log.h"
 #include "MainWnd.h"
 #include "StartOptions.h"
@@ -93,7 +94,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    LogStartup();
+    paths::StartDiagnosticLog();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     InitToolkit();

@@ -1,6 +1,7 @@
 // dravo-cli: scripted access to a DRAVO-8.12 amplifier, real or simulated
 // (DRAVO_HID_BUS selects the virtual HID bus).
 #include "CliCommands.h"
+#include "AppPaths.h"
 #include "Log.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    dravo::LogStartup();
+    dravo::paths::StartDiagnosticLog();
     if (argc < 2)
         return usage();
     const std::vector<std::string> args(argv + 2, argv + argc);

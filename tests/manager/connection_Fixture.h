@@ -48,7 +48,7 @@ protected:
         std::filesystem::create_directories(dir);
         link->Devices().NicknameStorage().setFile(dir / "tavrel.ini");
         page.add("edit_device_name").setVisible(false);
-        conn().SetWorkingDirectory(dir);
+        conn().SetSwitchDirectory(dir);
         conn().SetDeviceCombo(&combo);
         manager->Bind(translating, host);
     }

@@ -86,7 +86,7 @@ protected:
         o.dpi = 96;
         o.demo = true;
         o.lockDirectory = mDir.path();
-        o.workingDirectory = mDir.path().toStdString();
+        o.switchDirectory = mDir.path().toStdString();
         window = std::make_unique<CMainWnd>(bus.handle(), std::move(o));
         window->show();
         // Active, so the focus moves between boxes as it does for a user.

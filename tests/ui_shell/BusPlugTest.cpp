@@ -106,7 +106,7 @@ protected:
         MainWndOptions options;
         options.dpi = 96;
         options.lockDirectory = mDir.path();
-        options.workingDirectory = mDir.path().toStdString();
+        options.switchDirectory = mDir.path().toStdString();
         window = std::make_unique<CMainWnd>(std::make_unique<BusBackend>(busDir()), std::move(options));
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->Settled(); }, 20000));

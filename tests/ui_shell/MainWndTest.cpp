@@ -56,7 +56,7 @@ protected:
         options.dpi = 96;
         options.demo = true;
         options.lockDirectory = mDir.path();
-        options.workingDirectory = mDir.path().toStdString();
+        options.switchDirectory = mDir.path().toStdString();
         window = std::make_unique<RecordingMainWnd>(bus.handle(), std::move(options));
         window->show();
     }

@@ -104,10 +104,15 @@ bool LogOpen(const std::filesystem::path& path)
 
 bool LogStartup(const std::filesystem::path& dir)
 {
-    if (!switchFilePresent(dir / "savelog.ini"))
+    return LogStartupAt(switchFilePresent(dir / "savelog.ini"), dir / "save.log");
+}
+
+bool LogStartupAt(bool on, const std::filesystem::path& logFile)
+{
+    if (!on)
         return false;
     std::fputs("InitConsoleWindow OK!\n", stdout);
-    LogOpen(dir / "save.log");
+    LogOpen(logFile);
     LogWrite("MODEL_NAME: %s\n", kModelName);
     LogWrite("MODEL_ID: %d\n", kModelId);
     LogWrite("VERSION: %s\n", kSoftwareVersion);

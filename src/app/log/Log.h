@@ -12,7 +12,12 @@ namespace dravo {
 // Decides once whether the log is on (presence of "savelog.ini" in `dir`),
 // and if so recreates "save.log" there with its header lines. Returns whether
 // the log is on.
-bool LogStartup(const std::filesystem::path& dir = std::filesystem::current_path());
+bool LogStartup(const std::filesystem::path& dir);
+
+// Turns the log on with `logFile` (recreated, with the header lines) when
+// `on`. Returns `on`. Where the switch and the file live is the caller's
+// business.
+bool LogStartupAt(bool on, const std::filesystem::path& logFile);
 
 // Opens `path` as the log file (truncating it) and turns the log on.
 bool LogOpen(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #include "DeviceListNicknameStore.h"
 
 #include "DeviceListNaming.h"
+#include "AppPaths.h"
 #include "IniFile.h"
 #include "Log.h"
 
@@ -18,14 +19,7 @@ constexpr std::size_t kMappingMaxUnits = 127;
 
 std::filesystem::path defaultSettingsFile()
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/')
-        return std::filesystem::path(xdg) / "tavrel.ini";
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return std::filesystem::path(home) / ".config" / "tavrel.ini";
-    std::error_code ec;
-    return std::filesystem::current_path(ec) / "tavrel.ini";
+    return paths::settingsFile();
 }
 
 std::string NicknameStore::nickname(const std::string& displayName) const

@@ -1,5 +1,5 @@
 #include "Connection.h"
-
+#include "AppPaths.h"
 #include "ConnectionFirmware.h"
 #include "ConnectionText.h"
 #include "DeviceLink.h"
@@ -65,8 +65,10 @@ bool Connection::upgrading() const
 
 bool Connection::presenceFile(const char* name) const
 {
+    if (mSwitchDirectory.empty())
+        return paths::presenceSwitch(name);
     std::error_code error;
-    return std::filesystem::exists(mWorkingDirectory / name, error);
+    return std::filesystem::exists(mSwitchDirectory / name, error);
 }
 
 void Connection::ConnectDevice(bool showFailure)

@@ -88,9 +88,9 @@ public:
     // to it, and an unplug shows no message.
     void SetForceUpdateActive(bool active) { mForceUpdateActive = active; }
     bool ForceUpdateActive() const { return mForceUpdateActive.load(); }
-    // Where "debug.ini" and "noForceUpdate.ini" are looked for (the working
-    // directory unless set).
-    void SetWorkingDirectory(std::filesystem::path dir) { mWorkingDirectory = std::move(dir); }
+    // Where "debug.ini" and "noForceUpdate.ini" are looked for. Unset: the
+    // configuration folder and the working directory.
+    void SetSwitchDirectory(std::filesystem::path dir) { mSwitchDirectory = std::move(dir); }
 
 private:
     bool upgrading() const;
@@ -106,7 +106,7 @@ private:
     ConnectionWindows mWindows;
     std::atomic<ConnectionState> mState{ConnectionState::Disconnected};
     std::atomic<bool> mForceUpdateActive{false};
-    std::filesystem::path mWorkingDirectory{"."};
+    std::filesystem::path mSwitchDirectory;
     bool mEditingName = false;
 };
 

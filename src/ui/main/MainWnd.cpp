@@ -65,8 +65,8 @@ CMainWnd::CMainWnd(std::unique_ptr<HidBackend> backend, MainWndOptions options)
         this, [this](Message& message) { HandleMessage(message); },
         [this](int id) { mManager->OnTimer(id); });
     mManager = std::make_unique<EqualizerManager>(*mLink, *mHost);
-    if (!mOptions.workingDirectory.empty())
-        mManager->connection().SetWorkingDirectory(mOptions.workingDirectory);
+    if (!mOptions.switchDirectory.empty())
+        mManager->connection().SetSwitchDirectory(mOptions.switchDirectory);
     mMenus = std::make_unique<PopupMenus>(this, *mManager, [this](std::unique_ptr<MenuCommand> command) {
         Message message;
         message.id = WM_MENU_ITEM_CLICK;

@@ -52,8 +52,8 @@ struct MainWndOptions {
     // Where the single-instance lock lives; empty: the user's runtime folder.
     QString lockDirectory;
     // Where "debug.ini" and "noForceUpdate.ini" are looked for; empty: the
-    // working directory.
-    std::filesystem::path workingDirectory;
+    // configuration folder and the working directory.
+    std::filesystem::path switchDirectory;
     // Ends the program's message loop once the window has closed. Without it
     // closing only hides the window (tests).
     std::function<void()> quit;
