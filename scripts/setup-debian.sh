@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12. Idempotent: when
-# everything is there it only checks, which takes a moment.
+# Installs what building and testing need on Debian 12 (and, with the
+# argument "package", what making the Debian package needs as well).
+# Real package names only, and nothing left to Recommends: when everything
+# is installed it asks dpkg and nothing else, so it works without a network.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei
 )
+if [[ ${1:-} == package ]]; then
+  packages+=(dpkg-dev file fakeroot desktop-file-utils appstream lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
