@@ -262,7 +262,7 @@ std::vector<HidDeviceInfo> SimBackend::enumerate(std::uint16_t vendorId, std::ui
     if (!any && (vendorId != kAmplifierUsbId.vendorId || productId != kAmplifierUsbId.productId))
         return found;
     for (const Device& d : mBus->devices)
-        found.push_back({pathOf(d.id), kAmplifierUsbId.vendorId, kAmplifierUsbId.productId, d.strings.serialNumber});
+        found.push_back({pathOf(d.id), kAmplifierUsbId.vendorId, kAmplifierUsbId.productId, d.strings.serialNumber, std::nullopt});
     return found;
 }
 

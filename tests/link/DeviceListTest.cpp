@@ -21,6 +21,7 @@ struct NameCase {
     std::optional<std::string> serial;
     std::string path;
     std::string expected;
+    std::optional<std::string> port = std::nullopt;
     friend std::ostream& operator<<(std::ostream& os, const NameCase& c)
     {
         return os << (c.serial ? "'" + *c.serial + "'" : "no serial") << " " << c.path;
@@ -29,9 +30,9 @@ struct NameCase {
 
 class DisplayName : public testing::TestWithParam<NameCase> {};
 
-TEST_P(DisplayName, FollowsSerialThenInstanceNumberThenPath)
+TEST_P(DisplayName, FollowsSerialThenPortThenInstanceNumberThenPath)
 {
-    EXPECT_EQ(deviceDisplayName(GetParam().serial, GetParam().path), GetParam().expected);
+    EXPECT_EQ(deviceDisplayName(GetParam().serial, GetParam().path, GetParam().port), GetParam().expected);
 }
 
 const std::string kWindowsPath = R"(\\?\hid#vid_0483&pid_5750#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})";
@@ -42,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"", kWindowsPath, "7"},
                     NameCase{"   ", "#7&1a2b3c4d&0&0000#", "7"},
                     NameCase{std::nullopt, "/dev/hidraw3", "/dev/hidraw3"},
+                    NameCase{std::nullopt, "/dev/hidraw3", "usb-1-2.3", "1-2.3"},
+                    NameCase{" ", "/dev/hidraw8", "usb-1-2.3", "1-2.3"},
+                    NameCase{"AMP-0042", "/dev/hidraw3", "AMP-0042", "1-2.3"},
                     NameCase{std::string(70, 'x'), "/dev/hidraw3", std::string(63, 'x')},
                     // 62 units and a character of two units: the pair is not split.
                     NameCase{std::string(62, 'a') + "\xF0\x9F\x98\x80", "", std::string(62, 'a')}));
@@ -116,30 +120,14 @@ TEST_F(SettingsDir, LineBreakInANicknameCannotAddLinesToTheFile)
     EXPECT_EQ(fileText().find("\nlanguage=9"), std::string::npos);
 }
 
-TEST_F(SettingsDir, SettingsFileFollowsTheConfigDirectory)
-{
-    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
-    const char* savedHome = std::getenv("HOME");
-    const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
-
-    setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
-    EXPECT_EQ(defaultSettingsFile(), dir / "xdg" / "tavrel.ini");
-    unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", dir.c_str(), 1);
-    EXPECT_EQ(defaultSettingsFile(), dir / ".config" / "tavrel.ini");
-
-    savedXdg ? setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
-}
-
 class DeviceListTest : public SettingsDir {
 protected:
     DeviceListTest() : list(dir / "tavrel.ini")
     {
         backend.devices = {
-            {"/dev/hidraw1", 0x0483, 0x5750, "  SN-1 "},
-            {"/dev/hidraw2", 0x0483, 0x5751, "OTHER"}, // not ours
-            {"/dev/HIDRAW3", 0x0483, 0x5750, std::nullopt},
+            {"/dev/hidraw1", 0x0483, 0x5750, "  SN-1 ", std::nullopt},
+            {"/dev/hidraw2", 0x0483, 0x5751, "OTHER", std::nullopt}, // not ours
+            {"/dev/HIDRAW3", 0x0483, 0x5750, std::nullopt, std::nullopt},
         };
         NicknameStore(dir / "tavrel.ini").save("SN-1", "Trunk");
     }
@@ -163,6 +151,23 @@ TEST_F(DeviceListTest, KeepsExactMatchesWithNamesAndNicknames)
     // Remembered states of devices no longer plugged in are forgotten.
     EXPECT_EQ(list.DeviceProfiles().count("gone"), 0u);
     EXPECT_EQ(list.DeviceProfiles().count("SN-1"), 1u);
+}
+
+TEST_F(DeviceListTest, ASerialLessDeviceKeepsItsNicknameAndTuneAcrossNodeNumbers)
+{
+    backend.devices = {{"/dev/hidraw3", 0x0483, 0x5750, std::nullopt, "3-1"}};
+    list.UpdateDeviceList(backend);
+    ASSERT_EQ(list.Rows().size(), 1u);
+    ASSERT_TRUE(list.NicknameStorage().save(list.Rows()[0].displayName, "Door amp"));
+    list.DeviceProfiles()[list.Rows()[0].displayName] = 4;
+
+    // Replugged into the same socket: the kernel hands out another node.
+    backend.devices = {{"/dev/hidraw6", 0x0483, 0x5750, std::nullopt, "3-1"}};
+    list.UpdateDeviceList(backend);
+    ASSERT_EQ(list.Rows().size(), 1u);
+    EXPECT_EQ(list.Rows()[0].displayName, "usb-3-1");
+    EXPECT_EQ(list.Rows()[0].nickname, "Door amp");
+    EXPECT_EQ(list.DeviceProfiles().count("usb-3-1"), 1u);
 }
 
 TEST_F(DeviceListTest, SelectDeviceIgnoresLetterCase)

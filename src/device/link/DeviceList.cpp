@@ -30,7 +30,7 @@ void DeviceList::rebuild(const std::vector<HidDeviceInfo>& found)
             continue;
         DeviceEntry row;
         row.path = device.path;
-        row.displayName = deviceDisplayName(device.serialNumber, device.path);
+        row.displayName = deviceDisplayName(device.serialNumber, device.path, device.usbPortPath);
         row.nickname = mStore.nickname(row.displayName);
         mRows.push_back(std::move(row));
     }

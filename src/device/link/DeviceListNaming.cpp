@@ -37,11 +37,14 @@ std::string cutToUnits(std::string_view text, std::size_t units)
     return toUtf8(s);
 }
 
-std::string deviceDisplayName(const std::optional<std::string>& serialNumber, const std::string& path)
+std::string deviceDisplayName(const std::optional<std::string>& serialNumber, const std::string& path,
+                              const std::optional<std::string>& usbPortPath)
 {
     std::string name;
     if (serialNumber)
         name = trimmedText(*serialNumber);
+    if (name.empty() && usbPortPath && !usbPortPath->empty())
+        name = "usb-" + *usbPortPath;
     if (name.empty()) {
         static const std::regex instancePart(R"((\d+)&([0-9a-fA-F]+))", std::regex::ECMAScript);
         std::smatch match;

@@ -13,10 +13,14 @@ namespace dravo {
 
 inline constexpr std::size_t kDeviceNameMaxUnits = 63;
 
-// The serial number trimmed of white space; else the decimal run in front of
-// the first "digits&hexdigits" of the path (a Windows instance id such as
-// "#7&1a2b3c4d&0&0000#" gives "7"); else the path. Cut to 63 units.
-std::string deviceDisplayName(const std::optional<std::string>& serialNumber, const std::string& path);
+// The serial number trimmed of white space; else, for a device whose USB
+// port is known, "usb-" and the port path ("usb-1-2.3": a node number such as
+// /dev/hidraw3 changes at every replug, the port does not); else the decimal
+// run in front of the first "digits&hexdigits" of the path (a Windows
+// instance id such as "#7&1a2b3c4d&0&0000#" gives "7"); else the path. Cut to
+// 63 units.
+std::string deviceDisplayName(const std::optional<std::string>& serialNumber, const std::string& path,
+                              const std::optional<std::string>& usbPortPath = std::nullopt);
 
 // h = h * 31 + c over the UTF-16 code units of the name, modulo 2^32.
 std::uint32_t deviceNameHash(std::string_view displayName);

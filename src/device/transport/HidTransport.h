@@ -18,6 +18,7 @@ struct HidDeviceInfo {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
     std::optional<std::string> serialNumber; // UTF-8; absent when unreadable
+    std::optional<std::string> usbPortPath;  // "1-2.3"; absent when not known
 };
 
 enum class OpenError {

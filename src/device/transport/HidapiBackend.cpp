@@ -9,6 +9,7 @@
 #include "OpenFailure.h"
 #include "UdevHotplugMonitor.h"
 #include "UsbIdText.h"
+#include "UsbPortPath.h"
 #include "WideText.h"
 
 namespace dravo {
@@ -54,6 +55,7 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate(std::uint16_t vendorId, std:
         info.productId = entry->product_id;
         if (entry->serial_number)
             info.serialNumber = wideToUtf8(entry->serial_number);
+        info.usbPortPath = usbPortPathOfHidraw(info.path);
         devices.push_back(std::move(info));
     }
     hid_free_enumeration(list);
