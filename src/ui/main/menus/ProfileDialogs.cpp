@@ -1,6 +1,7 @@
 #include "ProfileDialogs.h"
 
 #include "LanguageSwitch.h"
+#include "ProfileFolder.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -28,7 +29,8 @@ std::string QtProfileFileDialog::savePath(ProfileKind kind)
 
 std::string QtProfileFileDialog::run(ProfileKind kind, bool save)
 {
-    QFileDialog dialog(mParent, QString(), QDir::currentPath());
+    const std::filesystem::path settings = LanguageSettingsFile();
+    QFileDialog dialog(mParent, QString(), QString::fromStdString(ProfileStartFolder(settings).string()));
     dialog.setNameFilters(Filters(kind, ReadLanguageIndex()));
     dialog.setDefaultSuffix(QString::fromLatin1(profileDialogTexts(kind).defaultExtension));
     if (save) {
@@ -41,7 +43,9 @@ std::string QtProfileFileDialog::run(ProfileKind kind, bool save)
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
+    const std::string chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
+    RememberProfileFolder(settings, chosen);
+    return chosen;
 }
 
 } // namespace dravo

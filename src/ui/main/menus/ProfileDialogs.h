@@ -1,7 +1,7 @@
 #pragma once
 // The file dialogs of the scene menu's profile items: the profile's filters
-// (in Chinese while Chinese is the stored language), starting in the working
-// directory, an existing file to open, no question before overwriting, and
+// (in Chinese while Chinese is the stored language), starting in the folder
+// last used (see ProfileFolder.h), an existing file to open, no question before overwriting, and
 // the profile's extension added to a name typed without one.
 #include "ProfileOperations.h"
 
