@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 
@@ -105,9 +104,6 @@ int main(int argc, char* argv[])
         options.dpi = start.dpi;
         options.language = start.language;
         options.quit = [] { QCoreApplication::quit(); };
-        options.restart = [arguments = RestartArguments(start)] {
-            QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
-        };
         CMainWnd* shown = nullptr;
         if (start.reportStartup) {
             // Printed the moment the page shows the connection; then the

@@ -52,8 +52,8 @@ protected:
     {
         MainWndOptions options;
         options.quit = [this] { ++quits; };
-        options.restart = [this] { ++restarts; };
-        options.dpi = 96;
+        options.dpi = forcedDpi;
+        options.displayDpi = [this] { return screensDpi; };
         options.demo = true;
         options.lockDirectory = mDir.path();
         options.switchDirectory = mDir.path().toStdString();
@@ -112,7 +112,8 @@ protected:
     sim::SimBackend bus;
     std::unique_ptr<RecordingMainWnd> window;
     int quits = 0;
-    int restarts = 0;
+    int forcedDpi = 96;
+    int screensDpi = 96;
 };
 
 TEST_F(MainWndTest, ConnectsToTheFirstAmplifierAtStart)
@@ -166,15 +167,33 @@ TEST_F(MainWndTest, ClosingWhileTheAmplifierIsBeingReadNeitherHangsNorCrashes)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-TEST_F(MainWndTest, ADisplayChangeClosesTheWindowAndStartsTheProgramAgain)
+TEST_F(MainWndTest, ADisplayChangeRebuildsThePageInPlaceKeepingTuningAndConnection)
+{
+    plugIn();
+    forcedDpi = 0; // the scale follows the screens
+    openAndSettle();
+    manager().layout().SetSyncGroup(4, 2);
+
+    screensDpi = 144; // docked onto a bigger screen
+    window->OnDisplayChange();
+    EXPECT_EQ(window->Dpi(), 144);
+    EXPECT_EQ(window->size(), QSize(1845, 975));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(quits, 0); // the one copy of the program goes on
+    EXPECT_EQ(manager().live().syncGroup[4], 2);
+    EXPECT_TRUE(manager().connection().Connected());
+    EXPECT_EQ(control("btnConnect").text(), "${btn_connected}");
+
+    window->OnDisplayChange(); // the same scale again: nothing is rebuilt
+    EXPECT_EQ(window->Dpi(), 144);
+}
+
+TEST_F(MainWndTest, AScaleAskedForOnTheCommandLineStaysOnADisplayChange)
 {
     openAndSettle();
+    screensDpi = 144;
     window->OnDisplayChange();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(quits, 1);
-    EXPECT_EQ(restarts, 1);
-    window->OnDisplayChange(); // a second screen event while going away starts no second copy
-    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(window->Dpi(), 96);
 }
 
 TEST_F(MainWndTest, ANewerAmplifierFirmwareIsNamedWithBothVersions)

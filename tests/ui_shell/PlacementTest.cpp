@@ -102,12 +102,5 @@ TEST(StartOptions, ScaleIsTakenAsADisplayDpiOrAsItsPercent)
     }
 }
 
-TEST(StartOptions, ANewCopyKeepsTheSimulationAndTheLanguage)
-{
-    EXPECT_EQ(RestartArguments(ParseStartOptions({"--scale", "150", "--screenshot", "w.png"})), QStringList{});
-    EXPECT_EQ(RestartArguments(ParseStartOptions({"--lang", "cn", "--demo", "--report-startup"})),
-              (QStringList{"--demo", "--lang", "cn"}));
-}
-
 } // namespace
 } // namespace dravo

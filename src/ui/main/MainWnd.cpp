@@ -51,6 +51,7 @@ constexpr const char* kTitleBar = "title_bar";
 constexpr const char* kDeviceCombo = "btn_devices";
 constexpr const char* kTitleLabel = "MessageTitle";
 constexpr const char* kMessageBoxName = "msgwnd";
+constexpr int kDisplayChangeRetryMs = 500;
 
 } // namespace
 
@@ -100,7 +101,7 @@ void CMainWnd::InitWindow()
 {
     // The loader scales a layout as it builds it, so the scale and the
     // languages are settled before the page is built rather than after.
-    mDpi = mOptions.dpi > 0 ? mOptions.dpi : ComputeDisplayDpi();
+    mDpi = mOptions.dpi > 0 ? mOptions.dpi : screensDpi();
     SetCurrentDisplayScale(DisplayScale(mDpi));
     RegisterCurveControls();
     SetTextProvider([](const QString&) { return QString(); });
@@ -244,14 +245,33 @@ void CMainWnd::closeEvent(QCloseEvent* event)
         mOptions.quit();
 }
 
+int CMainWnd::screensDpi() const
+{
+    return mOptions.displayDpi ? mOptions.displayDpi() : ComputeDisplayDpi();
+}
+
+// Qt follows the screens by itself; only a change of the scale this program
+// draws at needs the page built again, in place: the tuning, the connection
+// and the single copy of the program stay.
 void CMainWnd::OnDisplayChange()
 {
     if (mClosed)
         return;
-    LogWrite("display changed, starting again\n");
-    close();
-    if (mOptions.restart)
-        mOptions.restart();
+    if (mOptions.dpi > 0) {
+        LogWrite("display changed, the scale asked for stays\n");
+        return;
+    }
+    const int dpi = screensDpi();
+    if (dpi == mDpi)
+        return;
+    if (!Settled()) {
+        // A page torn down under a running read or box would lose its answers.
+        LogWrite("display changed during an operation, the page follows when it ends\n");
+        QTimer::singleShot(kDisplayChangeRetryMs, this, &CMainWnd::OnDisplayChange);
+        return;
+    }
+    LogWrite("display changed, building the page again\n");
+    ApplyDpi(dpi);
 }
 
 void CMainWnd::mousePressEvent(QMouseEvent* event)

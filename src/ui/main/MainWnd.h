@@ -57,9 +57,9 @@ struct MainWndOptions {
     // Ends the program's message loop once the window has closed. Without it
     // closing only hides the window (tests).
     std::function<void()> quit;
-    // Starts a new copy of the program after the display changed. Without it
-    // the window only closes.
-    std::function<void()> restart;
+    // The display scale for the screens as they are now; asked again when a
+    // screen comes, goes or changes. Without it: ComputeDisplayDpi().
+    std::function<int()> displayDpi;
     // Called each time a connection's read has been shown on the page and
     // the request path is open.
     std::function<void()> connected;
@@ -111,7 +111,7 @@ public:
     void OnMenuItem(const MenuCommand& command);
     // An amplifier plugged in or out (from the device watcher, on this thread).
     void OnDeviceChange(const HotplugEvent& event);
-    // The screens changed: the program starts again at the new scale.
+    // The screens changed: at a new scale the page is built again in place.
     void OnDisplayChange();
 
 protected:
@@ -120,6 +120,7 @@ protected:
 
 private:
     void InitWindow();
+    int screensDpi() const;
     void buildPage();
     void tearDownPage();
     void showTitle();

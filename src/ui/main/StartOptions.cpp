@@ -34,17 +34,6 @@ QString languageFor(const QString& option)
 
 } // namespace
 
-QStringList RestartArguments(const StartOptions& options)
-{
-    QStringList arguments;
-    if (options.demo)
-        arguments << QStringLiteral("--demo");
-    for (const LanguageOption& l : kLanguageOptions)
-        if (options.language == QLatin1String(l.language))
-            arguments << QStringLiteral("--lang") << QString::fromLatin1(l.option);
-    return arguments;
-}
-
 int DpiForScale(int value)
 {
     for (const ScaleStep& step : kScaleSteps)

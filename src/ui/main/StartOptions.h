@@ -28,8 +28,4 @@ int DpiForScale(int value);
 
 QString StartOptionsUsage();
 
-// What a new copy started after a display change is given: the simulation
-// and the language of this run; it chooses its scale afresh.
-QStringList RestartArguments(const StartOptions& options);
-
 } // namespace dravo
