@@ -29,11 +29,18 @@ constexpr Command kCommands[] = {
                                  "                          profile: frequency (Hz), gain (dB), phase (degrees)"},
 };
 
+void printUsage(std::FILE* to)
+{
+    std::fprintf(to, "usage: dravo-cli COMMAND [options]\n");
+    for (const Command& c : kCommands)
+        std::fprintf(to, "  %s\n", c.usage);
+    std::fprintf(to, "exit status: 0 done, 1 usage, 2 no amplifier, 3 cannot open, 4 no answer,\n"
+                     "  5 wrong model or loader mode, 6 bad profile, 7 cannot write the file\n");
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: dravo-cli COMMAND [options]\n");
-    for (const Command& c : kCommands)
-        std::fprintf(stderr, "  %s\n", c.usage);
+    printUsage(stderr);
     return dravo::cli::kUsage;
 }
 
@@ -44,6 +51,10 @@ int main(int argc, char** argv)
     dravo::paths::StartDiagnosticLog();
     if (argc < 2)
         return usage();
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+        printUsage(stdout);
+        return dravo::cli::kOk;
+    }
     const std::vector<std::string> args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0)
