@@ -190,8 +190,8 @@ bool ItemReader::channel(const cJSON* json, int c, SenceConfig& record)
         return false;
     {
         Scope scope(*this, "crossover.");
-        if (!integer(crossover, "bpType", ch.crossover.bpType, kPassRange) || !section(crossover, "hp", ch.crossover.hp) ||
-            !section(crossover, "lp", ch.crossover.lp))
+        if (!integer(crossover, "bpType", ch.crossover.bpType, kPassRange) ||
+            !section(crossover, "hp", ch.crossover.hp) || !section(crossover, "lp", ch.crossover.lp))
             return false;
     }
 

@@ -2,11 +2,11 @@
 // The JSON pieces both profile formats share: building the objects and
 // arrays of a parameter set, and reading them back with every shape and
 // range checked. Internal to the profile codec.
-#include "ProfileResult.h"
 #include "ChannelConfig.h"
 #include "EditingRulesValues.h"
 #include "EqBand.h"
 #include "MainVolumeScale.h"
+#include "ProfileResult.h"
 #include "SenceConfig.h"
 
 #include <cJSON.h>

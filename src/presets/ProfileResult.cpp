@@ -9,7 +9,8 @@ std::string describe(const ProfileResult& result)
     switch (result.status) {
     case ProfileStatus::Ok: return "ok";
     case ProfileStatus::CannotOpen: return "cannot open or read the file";
-    case ProfileStatus::TooLarge: return "the file is larger than 16 MiB, too large for a profile";
+    case ProfileStatus::TooLarge:
+        return "the file is larger than 16 MiB, too large for a profile";
     case ProfileStatus::NotJson: return "the file is not a profile (not JSON text)";
     case ProfileStatus::WrongModel:
         return "the profile is for another model" + (result.detail.empty() ? "" : " (" + result.detail + ")") +

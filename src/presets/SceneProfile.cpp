@@ -45,18 +45,19 @@ ProfileResult parseSceneProfile(std::string_view text, SenceConfig& record)
 
     SenceConfig read = record;
     ItemReader in;
-    const bool good =
-        in.integer(r, "mainVolume", read.mainVolume, kMainVolumeRange) && in.integer(r, "source", read.source, kSourceRange) &&
-        in.integer(r, "acc", read.acc) && in.integer(r, "subVolume", read.subVolume) &&
-        in.integer(r, "mainVolumeMute", read.mainVolumeMute) && in.table(r, "inputs", read.inputs) &&
-        in.table(r, "inputMixVolume", read.inputMixVolume) && readViceTables(in, r, read) &&
-        in.table(r, "outputs", read.outputs, kRoleRange) && in.table(r, "outputs_bk", read.outputs_bk, kRoleRange) &&
-        in.table(r, "linkOutputs", read.linkOutputs, kLinkPartnerRange) &&
-        in.table(r, "bridgeOutputs", read.bridgeOutputs) &&
-        in.table(r, "showOutChEqualizer", read.showOutChEqualizer) &&
-        in.integer(r, "currOutChannel", read.currOutChannel, kOutputRange) &&
-        in.integer(r, "linkMode", read.linkMode) && in.integer(r, "lockMode", read.lockMode) &&
-        in.table(r, "inMixPhase", read.inMixPhase) && in.channels(r, read);
+    const bool good = in.integer(r, "mainVolume", read.mainVolume, kMainVolumeRange) &&
+                      in.integer(r, "source", read.source, kSourceRange) && in.integer(r, "acc", read.acc) &&
+                      in.integer(r, "subVolume", read.subVolume) &&
+                      in.integer(r, "mainVolumeMute", read.mainVolumeMute) && in.table(r, "inputs", read.inputs) &&
+                      in.table(r, "inputMixVolume", read.inputMixVolume) && readViceTables(in, r, read) &&
+                      in.table(r, "outputs", read.outputs, kRoleRange) &&
+                      in.table(r, "outputs_bk", read.outputs_bk, kRoleRange) &&
+                      in.table(r, "linkOutputs", read.linkOutputs, kLinkPartnerRange) &&
+                      in.table(r, "bridgeOutputs", read.bridgeOutputs) &&
+                      in.table(r, "showOutChEqualizer", read.showOutChEqualizer) &&
+                      in.integer(r, "currOutChannel", read.currOutChannel, kOutputRange) &&
+                      in.integer(r, "linkMode", read.linkMode) && in.integer(r, "lockMode", read.lockMode) &&
+                      in.table(r, "inMixPhase", read.inMixPhase) && in.channels(r, read);
     if (!good)
         return {ProfileStatus::InvalidItem, in.failedItem()};
 
@@ -68,9 +69,12 @@ ProfileResult loadSceneProfile(const std::string& path, SenceConfig& record)
 {
     std::string text;
     switch (readProfileFile(path, text)) {
-    case FileRead::Ok: break;
-    case FileRead::CannotOpen: return {ProfileStatus::CannotOpen, {}};
-    case FileRead::TooLarge: return {ProfileStatus::TooLarge, {}};
+    case FileRead::Ok:
+        break;
+    case FileRead::CannotOpen:
+        return {ProfileStatus::CannotOpen, {}};
+    case FileRead::TooLarge:
+        return {ProfileStatus::TooLarge, {}};
     }
     return parseSceneProfile(text, record);
 }

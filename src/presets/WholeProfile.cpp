@@ -152,11 +152,10 @@ ProfileResult parseWholeProfile(std::string_view text, SenceConfig& live, SceneR
     SceneNameTable newNames = names;
     ItemReader in;
     const bool good = in.integer(r, "mainVolume", newLive.mainVolume, kMainVolumeRange) &&
-                      in.integer(r, "source", newLive.source, kSourceRange) &&
-                      in.integer(r, "acc", newLive.acc) && in.integer(r, "subVolume", newLive.subVolume) &&
-                      in.integer(r, "mainVolumeMute", newLive.mainVolumeMute) &&
-                      readSceneNames(in, r, newNames) && readCurrentProfile(in, r, newLive) &&
-                      readScenes(in, r, *newScenes);
+                      in.integer(r, "source", newLive.source, kSourceRange) && in.integer(r, "acc", newLive.acc) &&
+                      in.integer(r, "subVolume", newLive.subVolume) &&
+                      in.integer(r, "mainVolumeMute", newLive.mainVolumeMute) && readSceneNames(in, r, newNames) &&
+                      readCurrentProfile(in, r, newLive) && readScenes(in, r, *newScenes);
     if (!good)
         return {ProfileStatus::InvalidItem, in.failedItem()};
 
@@ -171,9 +170,12 @@ ProfileResult loadWholeProfile(const std::string& path, SenceConfig& live, Scene
 {
     std::string text;
     switch (readProfileFile(path, text)) {
-    case FileRead::Ok: break;
-    case FileRead::CannotOpen: return {ProfileStatus::CannotOpen, {}};
-    case FileRead::TooLarge: return {ProfileStatus::TooLarge, {}};
+    case FileRead::Ok:
+        break;
+    case FileRead::CannotOpen:
+        return {ProfileStatus::CannotOpen, {}};
+    case FileRead::TooLarge:
+        return {ProfileStatus::TooLarge, {}};
     }
     return parseWholeProfile(text, live, scenes, names);
 }

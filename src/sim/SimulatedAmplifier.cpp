@@ -39,8 +39,8 @@ std::vector<std::uint8_t> framePacket(const Reply& reply)
 
 SimulatedAmplifier::SimulatedAmplifier(SimOptions options)
     : mOptions(options), mState(factoryDevice(options.loaderMode)), mQueue(mOptions),
-      mNextPing(ReportQueue::Clock::now() + std::chrono::milliseconds(options.pingMs)),
-      mUnplugAt(options.unplugAfter), mStallAt(options.stallAfter), mStallMs(options.stallMs)
+      mNextPing(ReportQueue::Clock::now() + std::chrono::milliseconds(options.pingMs)), mUnplugAt(options.unplugAfter),
+      mStallAt(options.stallAfter), mStallMs(options.stallMs)
 {
     mReceiver.setHandler([this](std::uint8_t L, std::uint8_t type, const std::uint8_t* bytes) { onPacket(L, type, bytes); });
 }

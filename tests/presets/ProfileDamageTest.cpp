@@ -15,9 +15,9 @@ namespace dravo::test {
 namespace {
 
 struct DamageCase {
-    const char* key;       // the first number after this key is replaced
-    const char* value;     // by this text
-    const char* item;      // and this is the item named
+    const char* key;   // the first number after this key is replaced
+    const char* value; // by this text
+    const char* item;  // and this is the item named
 };
 
 // The first "gain" is output 1's level, the first "fs" its high-pass corner,
@@ -71,7 +71,9 @@ TEST_P(SceneProfileDamage, NamesTheItemInTheLogAndKeepsTheRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneProfileDamage, testing::ValuesIn(kSceneDamage),
-                         [](const testing::TestParamInfo<DamageCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<DamageCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 // The same checks guard every record of a whole configuration.
 TEST(WholeProfileDamage, AValueOutOfRangeInAnySceneIsNamedAndNothingChanges)
@@ -141,7 +143,7 @@ TEST(ProfileSize, FilesPastSixteenMebibytesAreRefusedBeforeTheyAreRead)
         const std::string path = folder.path("huge.wpf");
         const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, size), 0);  // sparse: no disk is used
+        ASSERT_EQ(::ftruncate(fd, size), 0); // sparse: no disk is used
         ::close(fd);
 
         SenceConfig live = tunedRecord();
