@@ -156,10 +156,13 @@ int save(const std::vector<std::string>& args)
         return rc;
 
     bool written = false;
-    if (kindOf(a->file) == FileKind::Scene)
-        written = saveSceneProfile(s.manager.live(), a->file).ok();
-    else
+    if (kindOf(a->file) == FileKind::Scene) {
+        // Only a complete read is worth a file.
+        if (s.link.IsConnected())
+            written = saveSceneProfile(s.manager.live(), a->file).ok();
+    } else {
         s.host.runOnWorker([&] { written = SaveWholeSceneFromDevice(s.manager, a->file); });
+    }
     if (!s.link.IsConnected()) {
         std::fprintf(stderr, "dravo-cli save: the amplifier went away while it was read\n");
         return kNoAnswer;

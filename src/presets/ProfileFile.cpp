@@ -6,16 +6,18 @@
 
 namespace dravo {
 
-std::optional<std::string> readProfileFile(const std::string& path)
+FileRead readProfileFile(const std::string& path, std::string& text)
 {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return FileRead::CannotOpen;
     const qint64 size = file.size();
-    std::string text(static_cast<std::size_t>(size), '\0');
+    if (size > kMaxProfileFileBytes)
+        return FileRead::TooLarge;
+    text.assign(static_cast<std::size_t>(size), '\0');
     if (size > 0 && file.read(text.data(), size) != size)
-        return std::nullopt;
-    return text;
+        return FileRead::CannotOpen;
+    return FileRead::Ok;
 }
 
 bool writeProfileFile(const std::string& path, const std::string& text)

@@ -132,12 +132,20 @@ bool ItemReader::integer(const cJSON* object, const char* key, std::int32_t& out
     return true;
 }
 
-bool ItemReader::number(const cJSON* object, const char* key, float& out)
+bool ItemReader::number(const cJSON* object, const char* key, float& out, FloatRange range)
 {
     const cJSON* item = cJSON_GetObjectItem(object, key);
     if (!cJSON_IsNumber(item))
         return fail(key);
-    out = static_cast<float>(item->valuedouble);
+    // Narrowing a double beyond the float range is undefined, and a NaN or
+    // infinity passes no range check, so both are weeded out in double first.
+    const double wide = item->valuedouble;
+    if (!(wide >= static_cast<double>(range.low) - 1.0 && wide <= static_cast<double>(range.high) + 1.0))
+        return fail(key);
+    const float value = static_cast<float>(wide);
+    if (value < range.low || value > range.high)
+        return fail(key);
+    out = value;
     return true;
 }
 
@@ -157,7 +165,7 @@ bool ItemReader::section(const cJSON* crossover, const char* key, FilterSection&
     if (!json)
         return false;
     Scope scope(*this, std::string(key) + ".");
-    return integer(json, "fs", out.fs) && integer(json, "type", out.type, kFilterTypeRange) &&
+    return integer(json, "fs", out.fs, kFrequencyRange) && integer(json, "type", out.type, kFilterTypeRange) &&
            integer(json, "slope", out.slope, kSlopeRange) && integer(json, "bypass", out.bypass);
 }
 
@@ -172,8 +180,8 @@ bool ItemReader::channel(const cJSON* json, int c, SenceConfig& record)
         out = static_cast<std::uint8_t>(value);
         return true;
     };
-    if (!integer(json, "eqSize", ch.eqSize, kEqSizeRange) || !number(json, "gain", ch.gain) ||
-        !lowByte("mute", ch.mute) || !number(json, "delay", ch.delay) || !lowByte("solo", ch.solo) ||
+    if (!integer(json, "eqSize", ch.eqSize, kEqSizeRange) || !number(json, "gain", ch.gain, kOutputGainRange) ||
+        !lowByte("mute", ch.mute) || !number(json, "delay", ch.delay, kDelayRange) || !lowByte("solo", ch.solo) ||
         !lowByte("phase", ch.phase) || !lowByte("bypass", ch.bypass))
         return false;
 
@@ -182,8 +190,8 @@ bool ItemReader::channel(const cJSON* json, int c, SenceConfig& record)
         return false;
     {
         Scope scope(*this, "crossover.");
-        if (!integer(crossover, "bpType", ch.crossover.bpType) || !section(crossover, "hp", ch.crossover.hp) ||
-            !section(crossover, "lp", ch.crossover.lp))
+        if (!integer(crossover, "bpType", ch.crossover.bpType, kPassRange) ||
+            !section(crossover, "hp", ch.crossover.hp) || !section(crossover, "lp", ch.crossover.lp))
             return false;
     }
 
@@ -198,8 +206,8 @@ bool ItemReader::channel(const cJSON* json, int c, SenceConfig& record)
         std::int32_t enable = 0;
         if (!cJSON_IsObject(band))
             return fail("");
-        if (!integer(band, "freq", out.freq) || !number(band, "eqFactor", out.eqFactor) ||
-            !number(band, "eqGain", out.eqGain) || !integer(band, "enable", enable))
+        if (!integer(band, "freq", out.freq, kFrequencyRange) || !number(band, "eqFactor", out.eqFactor, kBandQRange) ||
+            !number(band, "eqGain", out.eqGain, kBandGainRange) || !integer(band, "enable", enable))
             return false;
         out.enable = enable != 0 ? 1 : 0;
     }
@@ -230,10 +238,23 @@ bool readViceTables(ItemReader& reader, const cJSON* object, SenceConfig& record
     return true;
 }
 
+namespace {
+
+bool onlySpaceLeft(std::string_view rest)
+{
+    return rest.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
 ProfileResult parseProfileRoot(std::string_view text, JsonPtr& root)
 {
-    const std::string terminated(text);
-    root.reset(cJSON_Parse(terminated.c_str()));
+    // Parsed in place by length; whatever follows the value (a second value,
+    // a NUL and more text) makes it something other than a profile.
+    const char* end = nullptr;
+    root.reset(cJSON_ParseWithLengthOpts(text.data(), text.size(), &end, false));
+    if (root && !onlySpaceLeft(text.substr(static_cast<std::size_t>(end - text.data()))))
+        root.reset();
     if (!root)
         return {ProfileStatus::NotJson, {}};
     const cJSON* model = cJSON_GetObjectItem(root.get(), "model");

@@ -2,6 +2,10 @@
 // The JSON pieces both profile formats share: building the objects and
 // arrays of a parameter set, and reading them back with every shape and
 // range checked. Internal to the profile codec.
+#include "ChannelConfig.h"
+#include "EditingRulesValues.h"
+#include "EqBand.h"
+#include "MainVolumeScale.h"
 #include "ProfileResult.h"
 #include "SenceConfig.h"
 
@@ -69,6 +73,24 @@ inline constexpr IntRange kLinkPartnerRange{-1, kOutputCount - 1};
 inline constexpr IntRange kEqSizeRange{0, kBandsPerOutput};
 inline constexpr IntRange kFilterTypeRange{kFilterButterworth, kFilterBessel};
 inline constexpr IntRange kSlopeRange{0, kMaxCrossoverOrder};
+inline constexpr IntRange kFrequencyRange{kMinFrequencyHz, kMaxFrequencyHz};
+inline constexpr IntRange kPassRange{kPassAll, kPassBand};
+// A record that never heard from an amplifier holds step -5, and the program
+// writes it so; every step up to 0 goes out as "off".
+inline constexpr int kUnsetMainVolumeStep = -5;
+inline constexpr IntRange kMainVolumeRange{kUnsetMainVolumeStep, kMainVolumeMaxStep};
+
+// The range a stored fraction must lie in, as the float it is held as. A
+// value the amplifier cannot take is a damaged file, not something to clamp:
+// a crossover or level nobody chose must never reach the speakers.
+struct FloatRange {
+    float low;
+    float high;
+};
+inline constexpr FloatRange kOutputGainRange{kMinOutputGainDb, kMaxOutputGainDb};
+inline constexpr FloatRange kDelayRange{0.0f, kMaxDelayMs};
+inline constexpr FloatRange kBandQRange{kMinBandQ, kMaxBandQ};
+inline constexpr FloatRange kBandGainRange{editing::kBandGainMinTenths / 10.0f, editing::kBandGainMaxTenths / 10.0f};
 
 // Reads items into a record and remembers the first one that was missing,
 // of the wrong type or shape, or out of range. Once an item failed, the
@@ -100,7 +122,7 @@ public:
     bool fail(const std::string& key);
 
     bool integer(const cJSON* object, const char* key, std::int32_t& out, IntRange range = kAnyInt);
-    bool number(const cJSON* object, const char* key, float& out);
+    bool number(const cJSON* object, const char* key, float& out, FloatRange range);
     const cJSON* object(const cJSON* object, const char* key);
 
     // An array of exactly N integers, or N arrays of such arrays, every

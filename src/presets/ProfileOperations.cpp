@@ -119,7 +119,12 @@ bool SaveWholeSceneFromDevice(EqualizerManager& manager, const std::string& path
     for (int n = 1; n <= kSceneSlots; ++n)
         ReadSceneFromDevice(manager, n);
     manager.link().ReadScene(kLiveScene, kIntoLive);
-    manager.connection().PC_UI_Status_Init();
+    // An amplifier that went away part way leaves records half read: such a
+    // file would look whole and be wrong, so the old file stays.
+    if (manager.connection().PC_UI_Status_Init() == -1 || !manager.link().IsConnected()) {
+        LogWrite("SaveWholeSceneThread: the amplifier went away while it was read, %s not written\n", path.c_str());
+        return false;
+    }
     // The replies are applied on the user-interface thread; writing there
     // too means the file holds every one of them.
     bool written = false;

@@ -8,6 +8,7 @@ namespace dravo {
 enum class ProfileStatus {
     Ok,
     CannotOpen,    // missing, unreadable or cut short
+    TooLarge,      // larger than any profile can be; not read
     NotJson,
     WrongModel,    // "model" is not this amplifier's
     InvalidItem,   // an item missing, of the wrong type or shape, or out of range

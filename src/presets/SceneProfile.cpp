@@ -45,18 +45,19 @@ ProfileResult parseSceneProfile(std::string_view text, SenceConfig& record)
 
     SenceConfig read = record;
     ItemReader in;
-    const bool good =
-        in.integer(r, "mainVolume", read.mainVolume) && in.integer(r, "source", read.source, kSourceRange) &&
-        in.integer(r, "acc", read.acc) && in.integer(r, "subVolume", read.subVolume) &&
-        in.integer(r, "mainVolumeMute", read.mainVolumeMute) && in.table(r, "inputs", read.inputs) &&
-        in.table(r, "inputMixVolume", read.inputMixVolume) && readViceTables(in, r, read) &&
-        in.table(r, "outputs", read.outputs, kRoleRange) && in.table(r, "outputs_bk", read.outputs_bk, kRoleRange) &&
-        in.table(r, "linkOutputs", read.linkOutputs, kLinkPartnerRange) &&
-        in.table(r, "bridgeOutputs", read.bridgeOutputs) &&
-        in.table(r, "showOutChEqualizer", read.showOutChEqualizer) &&
-        in.integer(r, "currOutChannel", read.currOutChannel, kOutputRange) &&
-        in.integer(r, "linkMode", read.linkMode) && in.integer(r, "lockMode", read.lockMode) &&
-        in.table(r, "inMixPhase", read.inMixPhase) && in.channels(r, read);
+    const bool good = in.integer(r, "mainVolume", read.mainVolume, kMainVolumeRange) &&
+                      in.integer(r, "source", read.source, kSourceRange) && in.integer(r, "acc", read.acc) &&
+                      in.integer(r, "subVolume", read.subVolume) &&
+                      in.integer(r, "mainVolumeMute", read.mainVolumeMute) && in.table(r, "inputs", read.inputs) &&
+                      in.table(r, "inputMixVolume", read.inputMixVolume) && readViceTables(in, r, read) &&
+                      in.table(r, "outputs", read.outputs, kRoleRange) &&
+                      in.table(r, "outputs_bk", read.outputs_bk, kRoleRange) &&
+                      in.table(r, "linkOutputs", read.linkOutputs, kLinkPartnerRange) &&
+                      in.table(r, "bridgeOutputs", read.bridgeOutputs) &&
+                      in.table(r, "showOutChEqualizer", read.showOutChEqualizer) &&
+                      in.integer(r, "currOutChannel", read.currOutChannel, kOutputRange) &&
+                      in.integer(r, "linkMode", read.linkMode) && in.integer(r, "lockMode", read.lockMode) &&
+                      in.table(r, "inMixPhase", read.inMixPhase) && in.channels(r, read);
     if (!good)
         return {ProfileStatus::InvalidItem, in.failedItem()};
 
@@ -66,10 +67,16 @@ ProfileResult parseSceneProfile(std::string_view text, SenceConfig& record)
 
 ProfileResult loadSceneProfile(const std::string& path, SenceConfig& record)
 {
-    const auto text = readProfileFile(path);
-    if (!text)
+    std::string text;
+    switch (readProfileFile(path, text)) {
+    case FileRead::Ok:
+        break;
+    case FileRead::CannotOpen:
         return {ProfileStatus::CannotOpen, {}};
-    return parseSceneProfile(*text, record);
+    case FileRead::TooLarge:
+        return {ProfileStatus::TooLarge, {}};
+    }
+    return parseSceneProfile(text, record);
 }
 
 ProfileResult saveSceneProfile(const SenceConfig& record, const std::string& path)
@@ -95,6 +102,9 @@ bool ReadSceneProfile(const std::string& path, SenceConfig& record, ManagerHost&
     case ProfileStatus::Ok:
         LogWrite("read profile file ok");
         return true;
+    case ProfileStatus::TooLarge:
+        LogWrite("profile file %s is larger than 16 MiB, not read\n", path.c_str());
+        [[fallthrough]];
     case ProfileStatus::CannotOpen:
     case ProfileStatus::NotJson:
         host.showMessage(kTipsTitle, kProfileOpenError, {kConfirmCaption});
@@ -105,7 +115,7 @@ bool ReadSceneProfile(const std::string& path, SenceConfig& record, ManagerHost&
         return false;
     default:
         LogWrite("read profile file error! error");
-        LogWrite("profile item %s is missing, mistyped or out of range", result.detail.c_str());
+        LogWrite("damaged profile: item %s is missing, mistyped or out of range\n", result.detail.c_str());
         if (showMessages)
             host.showMessage(kTipsTitle, kProfileLoadError, {kConfirmCaption});
         LogWrite("read profile file error! error1");

@@ -151,12 +151,11 @@ ProfileResult parseWholeProfile(std::string_view text, SenceConfig& live, SceneR
     auto newScenes = std::make_unique<SceneRecords>(scenes);
     SceneNameTable newNames = names;
     ItemReader in;
-    const bool good = in.integer(r, "mainVolume", newLive.mainVolume) &&
-                      in.integer(r, "source", newLive.source, kSourceRange) &&
-                      in.integer(r, "acc", newLive.acc) && in.integer(r, "subVolume", newLive.subVolume) &&
-                      in.integer(r, "mainVolumeMute", newLive.mainVolumeMute) &&
-                      readSceneNames(in, r, newNames) && readCurrentProfile(in, r, newLive) &&
-                      readScenes(in, r, *newScenes);
+    const bool good = in.integer(r, "mainVolume", newLive.mainVolume, kMainVolumeRange) &&
+                      in.integer(r, "source", newLive.source, kSourceRange) && in.integer(r, "acc", newLive.acc) &&
+                      in.integer(r, "subVolume", newLive.subVolume) &&
+                      in.integer(r, "mainVolumeMute", newLive.mainVolumeMute) && readSceneNames(in, r, newNames) &&
+                      readCurrentProfile(in, r, newLive) && readScenes(in, r, *newScenes);
     if (!good)
         return {ProfileStatus::InvalidItem, in.failedItem()};
 
@@ -169,10 +168,16 @@ ProfileResult parseWholeProfile(std::string_view text, SenceConfig& live, SceneR
 ProfileResult loadWholeProfile(const std::string& path, SenceConfig& live, SceneRecords& scenes,
                                SceneNameTable& names)
 {
-    const auto text = readProfileFile(path);
-    if (!text)
+    std::string text;
+    switch (readProfileFile(path, text)) {
+    case FileRead::Ok:
+        break;
+    case FileRead::CannotOpen:
         return {ProfileStatus::CannotOpen, {}};
-    return parseWholeProfile(*text, live, scenes, names);
+    case FileRead::TooLarge:
+        return {ProfileStatus::TooLarge, {}};
+    }
+    return parseWholeProfile(text, live, scenes, names);
 }
 
 ProfileResult saveWholeProfile(const SenceConfig& live, const SceneRecords& scenes, const SceneNameTable& names,
@@ -198,6 +203,9 @@ bool ReadWholeProfile(const std::string& path, SenceConfig& live, SceneRecords& 
     case ProfileStatus::Ok:
         LogWrite("read profile file ok");
         return true;
+    case ProfileStatus::TooLarge:
+        LogWrite("profile file %s is larger than 16 MiB, not read\n", path.c_str());
+        [[fallthrough]];
     case ProfileStatus::CannotOpen:
         host.showMessage(kTipsTitle, kProfileOpenError, {kConfirmCaption});
         return false;
@@ -210,7 +218,7 @@ bool ReadWholeProfile(const std::string& path, SenceConfig& live, SceneRecords& 
         return false;
     default:
         LogWrite("read profile file error! error");
-        LogWrite("profile item %s is missing, mistyped or out of range", result.detail.c_str());
+        LogWrite("damaged profile: item %s is missing, mistyped or out of range\n", result.detail.c_str());
         host.showMessage(kTipsTitle, kProfileLoadError, {kConfirmCaption});
         LogWrite("read profile file error! error1");
         return false;

@@ -92,7 +92,7 @@ void serveHost(int fd, SimulatedAmplifier& amplifier, const std::atomic<bool>& s
         std::uint8_t report[kInputReportSize];
         while (!over) {
             const int n = amplifier.nextReport(report, kPollMs, &over);
-            if (n > 0 && !sendAll(fd, report, sizeof report))
+            if ((n > 0 && !sendAll(fd, report, sizeof report)) || (n < 0 && !amplifier.pluggedIn()))
                 over = true;
         }
     });
@@ -181,10 +181,14 @@ int runBusServer(const std::filesystem::path& dir, const std::string& id, const 
         return setupFailed("write " + jsonPath.string());
     }
     LogWrite("dravo-sim: %s on %s\n", id.c_str(), socketPath.c_str());
+    // The unplug fault: the host's connection closes and the device leaves
+    // the bus, as a pulled cable does.
+    std::atomic<bool> pulledOut{false};
+    amplifier->setOnPulledOut([&pulledOut] { pulledOut = true; });
     if (options.onReady)
         options.onReady(socketPath);
 
-    while (!stop) {
+    while (!stop && !pulledOut) {
         pollfd p{listener.get(), POLLIN, 0};
         const int ready = ::poll(&p, 1, kPollMs);
         if (ready <= 0)
@@ -194,6 +198,7 @@ int runBusServer(const std::filesystem::path& dir, const std::string& id, const 
             serveHost(host.get(), *amplifier, stop);
     }
 
+    amplifier->setOnPulledOut({});
     std::error_code ignored;
     std::filesystem::remove(jsonPath, ignored);
     std::filesystem::remove(socketPath, ignored);

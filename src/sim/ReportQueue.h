@@ -41,6 +41,7 @@ private:
         Clock::time_point readyAt;
     };
     void pushReport(const Report& report, Clock::time_point now);
+    void pushWithGarbage(const std::vector<std::uint8_t>& packet, Clock::time_point now);
 
     const SimOptions& mOptions;
     std::deque<Pending> mReports;

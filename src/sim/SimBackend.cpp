@@ -227,6 +227,11 @@ void SimBackend::attach(const std::string& id, std::shared_ptr<SimulatedAmplifie
 {
     detach(id);
     amplifier->plugIn();
+    // The unplug fault takes the amplifier off this bus as a pull-out would.
+    amplifier->setOnPulledOut([weakBus = std::weak_ptr<Bus>(mBus), id, device = amplifier.get()] {
+        if (const auto bus = weakBus.lock())
+            SimBackend(bus).detachIfStill(id, device);
+    });
     std::lock_guard lock(mBus->mutex);
     mBus->devices.push_back({id, std::move(amplifier), std::move(strings)});
     mBus->announce(id, true);
@@ -241,6 +246,18 @@ void SimBackend::detach(const std::string& id)
     it->amplifier->unplug();
     mBus->devices.erase(it);
     mBus->announce(id, false);
+}
+
+void SimBackend::detachIfStill(const std::string& id, const SimulatedAmplifier* amplifier)
+{
+    {
+        std::lock_guard lock(mBus->mutex);
+        const bool same = std::any_of(mBus->devices.begin(), mBus->devices.end(),
+                                      [&](const Device& d) { return d.id == id && d.amplifier.get() == amplifier; });
+        if (!same)
+            return;
+    }
+    detach(id);
 }
 
 std::shared_ptr<SimulatedAmplifier> SimBackend::amplifier(const std::string& id) const

@@ -55,6 +55,7 @@ public:
 
 private:
     explicit SimBackend(std::shared_ptr<Bus> bus);
+    void detachIfStill(const std::string& id, const SimulatedAmplifier* amplifier);
     std::shared_ptr<Bus> mBus;
 };
 

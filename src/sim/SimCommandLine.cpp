@@ -39,6 +39,7 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
     SimCommandLine line;
     std::optional<std::string> serial;
     SimOptions& sim = line.server.sim;
+    int stallSeconds = 0;
 
     struct IntOption {
         const char* name;
@@ -52,6 +53,10 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
         {"--drop-reply", 0, INT_MAX, &sim.dropReply},
         {"--corrupt-reply", 0, INT_MAX, &sim.corruptReply},
         {"--ping-ms", 0, 3600000, &sim.pingMs},
+        {"--unplug-after", 0, INT_MAX, &sim.unplugAfter},
+        {"--stall-after", 0, INT_MAX, &sim.stallAfter},
+        {"--stall-s", 0, 3600, &stallSeconds},
+        {"--garbage-every", 0, INT_MAX, &sim.garbageEvery},
     };
 
     for (int i = 1; i < argc; ++i) {
@@ -120,6 +125,11 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
         error = line.id.empty() ? "--id is required" : "--id must be a plain file name: " + line.id;
         return std::nullopt;
     }
+    if ((sim.stallAfter > 0) != (stallSeconds > 0)) {
+        error = "--stall-after and --stall-s go together";
+        return std::nullopt;
+    }
+    sim.stallMs = stallSeconds * 1000;
     line.server.strings = defaultDeviceStrings(line.id);
     if (serial)
         line.server.strings.serialNumber = *serial;

@@ -14,6 +14,10 @@ struct SimOptions {
     int corruptReply = 0;      // the Nth reply carries a wrong checksum; 0 = none
     bool splitReplies = false; // every reply straddles two reports
     int pingMs = 0;            // an unsolicited MCU_PING report every N ms; 0 = none
+    int unplugAfter = 0;       // pulled out as the Nth request (1-based) arrives, unanswered; 0 = never
+    int stallAfter = 0;        // from the Nth request on, nothing is answered ...
+    int stallMs = 0;           // ... for this long; requests meanwhile stay unanswered
+    int garbageEvery = 0;      // every Nth reply comes after a burst of bad reports; 0 = none
 };
 
 } // namespace dravo::sim

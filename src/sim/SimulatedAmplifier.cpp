@@ -10,6 +10,7 @@
 #include "Packet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dravo::sim {
 namespace {
@@ -38,7 +39,8 @@ std::vector<std::uint8_t> framePacket(const Reply& reply)
 
 SimulatedAmplifier::SimulatedAmplifier(SimOptions options)
     : mOptions(options), mState(factoryDevice(options.loaderMode)), mQueue(mOptions),
-      mNextPing(ReportQueue::Clock::now() + std::chrono::milliseconds(options.pingMs))
+      mNextPing(ReportQueue::Clock::now() + std::chrono::milliseconds(options.pingMs)), mUnplugAt(options.unplugAfter),
+      mStallAt(options.stallAfter), mStallMs(options.stallMs)
 {
     mReceiver.setHandler([this](std::uint8_t L, std::uint8_t type, const std::uint8_t* bytes) { onPacket(L, type, bytes); });
 }
@@ -47,18 +49,70 @@ bool SimulatedAmplifier::receiveReport(const std::uint8_t* report, std::size_t s
 {
     if (size != kOutputReportSize || report[0] != 0)
         return false;
+    std::function<void()> pulledOut;
+    {
+        std::lock_guard lock(mMutex);
+        if (!mPlugged)
+            return false;
+        mReceiver.append(report + 1, size - 1);
+        mReceiver.drain();
+        mChanged.notify_all();
+        if (std::exchange(mPulledOutNow, false))
+            pulledOut = mOnPulledOut;
+    }
+    if (pulledOut)
+        pulledOut();
+    return true;
+}
+
+void SimulatedAmplifier::unplugAfter(int moreRequests)
+{
     std::lock_guard lock(mMutex);
+    mUnplugAt = mRequestCount + moreRequests;
+}
+
+void SimulatedAmplifier::stallAfter(int moreRequests, int stallMs)
+{
+    std::lock_guard lock(mMutex);
+    mStallAt = mRequestCount + moreRequests;
+    mStallMs = stallMs;
+}
+
+void SimulatedAmplifier::setOnPulledOut(std::function<void()> pulledOut)
+{
+    std::lock_guard lock(mMutex);
+    mOnPulledOut = std::move(pulledOut);
+}
+
+bool SimulatedAmplifier::faultSwallows(const Request& request)
+{
     if (!mPlugged)
+        return true; // the rest of a report that arrived as the cable came out
+    ++mRequestCount;
+    if (mRequestCount == mUnplugAt) {
+        LogWrite("dravo-sim: pulled out as request %d (sub 0x%02x) arrived\n", mRequestCount, request.sub);
+        mPlugged = false;
+        mPulledOutNow = true;
+        mQueue.clear();
+        mChanged.notify_all();
+        return true;
+    }
+    if (mStallAt <= 0 || mRequestCount < mStallAt)
         return false;
-    mReceiver.append(report + 1, size - 1);
-    mReceiver.drain();
-    mChanged.notify_all();
+    const auto now = ReportQueue::Clock::now();
+    if (mRequestCount == mStallAt)
+        mStallEnds = now + std::chrono::milliseconds(mStallMs);
+    if (now >= mStallEnds)
+        return false;
+    LogWrite("dravo-sim: stalled, request %d (sub 0x%02x) unanswered\n", mRequestCount, request.sub);
     return true;
 }
 
 void SimulatedAmplifier::onPacket(std::uint8_t length, std::uint8_t type, const std::uint8_t* bytes)
 {
     const Request request{type, bytes[0], bytes[1], {bytes + 2, static_cast<std::size_t>(length - 3)}};
+    if (faultSwallows(request))
+        return;
     LogWrite("dravo-sim: request type %u sub 0x%02x op 0x%02x, %zu data bytes\n", type, request.sub, request.op,
              request.data.size());
     mReceived.push_back({request.cmd, request.sub, request.op, {request.data.begin(), request.data.end()}});

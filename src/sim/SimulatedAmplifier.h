@@ -18,6 +18,8 @@
 
 namespace dravo::sim {
 
+struct Request;
+
 // One request as the device parsed it.
 struct ReceivedRequest {
     std::uint8_t cmd = 0;
@@ -50,6 +52,16 @@ public:
     void plugIn();
     bool pluggedIn() const;
 
+    // The unplug and stall faults armed from now on: `moreRequests` counts
+    // from the next request (1 = the next one). For a test that gets the
+    // amplifier connected first.
+    void unplugAfter(int moreRequests);
+    void stallAfter(int moreRequests, int stallMs);
+
+    // Called, outside the amplifier's lock, when the unplug fault pulls it
+    // out, so that the bus it sits on can announce the removal.
+    void setOnPulledOut(std::function<void()> pulledOut);
+
     // Drops reports nobody has read: a newly opened device starts clean.
     void discardPendingReports();
 
@@ -64,6 +76,8 @@ public:
 private:
     void onPacket(std::uint8_t length, std::uint8_t type, const std::uint8_t* bytes);
     void queueDuePing(ReportQueue::Clock::time_point now);
+    // The unplug and stall faults: true when this request goes unanswered.
+    bool faultSwallows(const Request& request);
 
     const SimOptions mOptions;
     mutable std::mutex mMutex;
@@ -74,6 +88,13 @@ private:
     std::vector<ReceivedRequest> mReceived;
     bool mPlugged = true;
     ReportQueue::Clock::time_point mNextPing;
+    int mRequestCount = 0;
+    int mUnplugAt = 0;
+    int mStallAt = 0;
+    int mStallMs = 0;
+    ReportQueue::Clock::time_point mStallEnds{};
+    bool mPulledOutNow = false;
+    std::function<void()> mOnPulledOut;
 };
 
 } // namespace dravo::sim

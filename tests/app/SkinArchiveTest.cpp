@@ -113,6 +113,17 @@ TEST(ZipWriter, RefusesEmptyAndRepeatedNames)
     EXPECT_EQ(writer.memberCount(), 1u);
 }
 
+// A known key stream that passes through key values whose 16-bit product
+// does not fit an int, worked out apart from the writer.
+TEST(ZipWriter, TraditionalCipherKeyStreamIsTheKnownOne)
+{
+    zip::TraditionalCipher cipher("dravo");
+    const std::uint8_t expected[] = {0xCB, 0xDF, 0x10, 0xD5, 0xD7, 0x8B, 0x89, 0x05, 0xEB, 0x3A, 0x8B, 0x92};
+    const std::string plain = "skin archive";
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(cipher.encrypt(static_cast<std::uint8_t>(plain[i])), expected[i]) << "byte " << i;
+}
+
 struct MissingSkinCase {
     const char* label;
     QByteArray archive;

@@ -63,6 +63,21 @@ expect_failure load "$work/other.spf" | grep -q "another model" || fail "model 9
 sed -e 's/"eqSize":31,/"eqSize":32,/' "$work/b.spf" >"$work/big.spf"
 expect_failure load "$work/big.spf" | grep -q 'channels\[0\].eqSize' || fail "bad item not named"
 expect_failure load "$work/missing.spf" >/dev/null
+# Values the amplifier cannot take: the file is damaged, the item is named
+# and nothing reaches the amplifier (what it holds comes back unchanged).
+for edit in 's/"gain":-7.5,/"gain":-300,/' 's/"gain":-7.5,/"gain":1e999,/' 's/"gain":-7.5,/"gain":30000000,/' \
+            '0,/"delay":[0-9.]*,/s//"delay":-3,/' '0,/"freq":[0-9]*,/s//"freq":70000,/'; do
+    sed -e "$edit" "$work/b.spf" >"$work/range.spf"
+    ! cmp -s "$work/b.spf" "$work/range.spf" || fail "$edit changed nothing"
+    expect_failure load "$work/range.spf" | grep -q 'damaged profile: item "channels\[0\]\.' || fail "$edit not named"
+done
+{ cat "$work/b.spf"; printf '\0trailing'; } >"$work/tail.spf"
+expect_failure load "$work/tail.spf" | grep -q "not a profile" || fail "text after the profile accepted"
+truncate -s 100G "$work/huge.wpf"
+expect_failure load "$work/huge.wpf" | grep -q "larger than 16 MiB" || fail "a 100 GB file was not refused"
+expect_failure curve "$work/huge.wpf" --output 1 | grep -q "larger than 16 MiB" || fail "curve read a 100 GB file"
+"$cli" save "$work/after.spf" >/dev/null
+cmp "$work/c.spf" "$work/after.spf" || fail "a refused profile changed the amplifier"
 expect_failure curve "$work/b.spf" --output 13 >/dev/null
 expect_failure save "$work/profile.txt" >/dev/null
 expect_failure save "$work/no/such/folder/x.spf" | grep -q "cannot create" || fail "unwritable path"

@@ -42,6 +42,7 @@ private:
     std::vector<Message> mMessages;
 };
 
+// Pointers into `messages`, which must outlive them: a temporary is refused.
 template <typename R>
 std::vector<const R*> recordsOf(const std::vector<Message>& messages, std::uint32_t id, std::int64_t wParam)
 {
@@ -52,6 +53,8 @@ std::vector<const R*> recordsOf(const std::vector<Message>& messages, std::uint3
                 out.push_back(r);
     return out;
 }
+template <typename R>
+std::vector<const R*> recordsOf(std::vector<Message>&& messages, std::uint32_t id, std::int64_t wParam) = delete;
 
 class LinkOverBus : public testing::Test {
 protected:
@@ -162,7 +165,8 @@ TEST_F(LinkOverBus, QueuedSettersReachTheDeviceInOrder)
     sink.take();
 
     ASSERT_TRUE(link->Get_Mute_Ch(0, 0, 0, 11));
-    auto mutes = recordsOf<ChannelIntRecord>(sink.take(), WM_DSP_VALUE, DSP_MUTE_CH);
+    const auto messages = sink.take();
+    auto mutes = recordsOf<ChannelIntRecord>(messages, WM_DSP_VALUE, DSP_MUTE_CH);
     ASSERT_EQ(mutes.size(), 12u);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(mutes[static_cast<std::size_t>(i)]->value, i % 2) << "output " << i;

@@ -59,12 +59,14 @@ TEST_F(Connect, AtStartReadsTheWholeDeviceThenOpensTheRequestPath)
 {
     conn().UpdateDeviceList();
     conn().SelectFirstDevice();
+    const std::int64_t startMs = host.nowMs();
     conn().ConnectDevice(false);
 
-    // The read is done, but nothing may be sent before the window has
-    // handled WM_CONNECTED.
-    EXPECT_FALSE(link->CmdEnabled());
-    EXPECT_EQ(button().text(), "${btn_connecting}");
+    // The read waits for its replies to be applied, not on the clock: when
+    // it is done the handshake's model is in the record, no time has passed
+    // and nothing but the queries was sent.
+    EXPECT_EQ(manager->live().model, 96);
+    EXPECT_EQ(host.nowMs(), startMs);
     EXPECT_EQ(runsOf(amp->receivedRequests()), expectedRead(60));
     const auto eq = ofKind(amp->receivedRequests(), CMD_DSP, DSP_EQ_CH);
     const std::vector<std::vector<std::uint8_t>> firstOutput = {
@@ -163,7 +165,6 @@ TEST_F(Connect, NoHandshakeAnswerFailsAndDisconnects)
     conn().SelectFirstDevice();
     conn().ConnectDevice(false);
 
-    EXPECT_EQ(postedCount(WM_HIDE_LOADING), 0); // still queued
     host.pump();
     EXPECT_EQ(postedCount(WM_HIDE_LOADING), 1);
     EXPECT_EQ(postedCount(WM_CONNECT_FAILED), 1);

@@ -12,6 +12,7 @@ namespace dravo::test {
 namespace {
 
 using Edit = std::function<void(cJSON* root)>;
+using Retext = std::function<std::string(const std::string& good)>;
 
 void setNumber(cJSON* object, const char* key, double value)
 {
@@ -26,23 +27,32 @@ void dropLast(cJSON* array)
 struct FailureCase {
     const char* what;
     Edit edit;              // applied to a good profile, unless
-    const char* text;       // this replaces it
+    Retext retext;          // this makes the file from its text
     const char* message;    // what the user is shown
 };
 
-// A case with an edit of the good profile, or one with a text of its own.
+// A case with an edit of the good profile, one with a text of its own, or
+// one with the good text changed as text.
 FailureCase edited(const char* what, Edit edit, const char* message)
 {
     return {what, std::move(edit), nullptr, message};
 }
 FailureCase replaced(const char* what, const char* text, const char* message)
 {
-    return {what, nullptr, text, message};
+    return {what, nullptr, [text](const std::string&) { return std::string(text); }, message};
+}
+FailureCase retexted(const char* what, Retext retext, const char* message)
+{
+    return {what, nullptr, std::move(retext), message};
+}
+FailureCase followedBy(const char* what, std::string_view tail, const char* message)
+{
+    return retexted(what, [tail](const std::string& good) { return good + std::string(tail); }, message);
 }
 
 std::string fileFor(const FailureCase& c, const std::string& good)
 {
-    return c.text ? std::string(c.text) : editJson(good, c.edit);
+    return c.retext ? c.retext(good) : editJson(good, c.edit);
 }
 
 std::string caseName(const testing::TestParamInfo<FailureCase>& info)
@@ -90,6 +100,9 @@ const FailureCase kSceneCases[] = {
     edited("band without gain", [](cJSON* r) { cJSON_DeleteItemFromObject(at(r, {"channels", 11, "eqArray", 30}), "eqGain"); },
      kLoad),
     edited("crossover not an object", [](cJSON* r) { setNumber(at(r, {"channels", 7}), "crossover", 1); }, kLoad),
+    followedBy("text after the profile", " x", kOpen),
+    followedBy("a NUL and text after the profile", std::string_view("\0{}", 3), kOpen),
+    retexted("the profile twice", [](const std::string& good) { return good + good; }, kOpen),
 };
 
 class SceneProfileFailure : public testing::TestWithParam<FailureCase> {};
@@ -133,6 +146,7 @@ TEST(SceneProfileRead, AMissingFileIsAnOpenErrorAndAnInvalidItemIsSilentWithoutM
 
 const FailureCase kWholeCases[] = {
     replaced("not JSON", "not a profile", kLoad),
+    followedBy("a NUL and text after the profile", std::string_view("\0x", 2), kLoad),
     edited("model 95", [](cJSON* r) { setNumber(r, "model", 95); }, kModel),
     edited("nine names", [](cJSON* r) { dropLast(at(r, {"sceneName"})); }, kLoad),
     edited("a name that is a number", [](cJSON* r) { cJSON_ReplaceItemInArray(at(r, {"sceneName"}), 4, cJSON_CreateNumber(4)); },

@@ -113,6 +113,18 @@ inline cJSON* at(cJSON* item, std::initializer_list<JsonStep> path)
     return item;
 }
 
+// The text with the number after the first "key": replaced as written, so a
+// test can store what cJSON would never print, such as 1e999.
+inline std::string withFirstValue(std::string text, const std::string& key, const std::string& value)
+{
+    const std::string tag = "\"" + key + "\":";
+    const std::size_t at = text.find(tag);
+    EXPECT_NE(at, std::string::npos) << key;
+    const std::size_t from = at + tag.size();
+    const std::size_t to = text.find_first_of(",}]", from);
+    return text.replace(from, to - from, value);
+}
+
 class ScratchFolder {
 public:
     std::string dir() const { return mDir.path().toStdString(); }

@@ -90,6 +90,20 @@ TEST(WireScaling, TruncationIsDefinedForAnyFloat)
     EXPECT_EQ(truncToInt(2.9f), 2);
 }
 
+// A level read from a damaged file once got this far: the split must stay
+// defined and keep its sign whatever the float.
+TEST(WireScaling, SplitsOfHugeAndNonFiniteValuesAreDefined)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(splitHundredths(3e7f), (SplitValue{30000000, 0}));
+    EXPECT_EQ(splitTenths(-3e8f), (SplitValue{-300000000, 0}));
+    EXPECT_EQ(splitTenths(inf), (SplitValue{max, 0}));
+    EXPECT_EQ(splitHundredths(-inf), (SplitValue{min, 0}));
+    EXPECT_EQ(splitTenths(std::nanf("")), (SplitValue{0, 0}));
+}
+
 TEST(RangeFitting, RangeIsCutToValuesAndRoom)
 {
     struct Case {

@@ -1,4 +1,5 @@
 // Injected faults and device modes: what a host has to survive.
+#include "SimBackend.h"
 #include "SimTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,56 @@ TEST(SimFault, UnplugFailsABlockedReadAtOnceAndRefusesWrites)
     amp.plugIn();
     EXPECT_TRUE(amp.receiveReport(request.data(), request.size()));
     EXPECT_EQ(amp.nextReport(report, 1000), 64);
+}
+
+TEST(SimFault, UnplugAfterTheNthRequestLeavesItUnansweredAndTellsTheBus)
+{
+    SimBackend bus;
+    const auto amp = bus.attach("amp1", with([](SimOptions& o) { o.unplugAfter = 2; }));
+    EXPECT_EQ(exchange(*amp, CMD_DSP, DSP_VOLUME, OP_GET).size(), 1u);
+    send(*amp, CMD_DSP, DSP_VOLUME, OP_GET);
+    std::uint8_t report[64];
+    EXPECT_EQ(amp->nextReport(report, 100), -1);
+    EXPECT_FALSE(amp->pluggedIn());
+    EXPECT_EQ(bus.amplifier("amp1"), nullptr) << "gone from the bus as a pulled cable is";
+    EXPECT_EQ(amp->receivedRequests().size(), 1u);
+
+    // Armed again later, counting from then.
+    const auto again = bus.attach("amp1", instantOptions());
+    again->unplugAfter(1);
+    send(*again, CMD_DSP, DSP_VOLUME, OP_GET);
+    EXPECT_FALSE(again->pluggedIn());
+}
+
+TEST(SimFault, AStallSwallowsRequestsForItsLengthThenAnswersAgain)
+{
+    SimulatedAmplifier amp(with([](SimOptions& o) {
+        o.stallAfter = 2;
+        o.stallMs = 150;
+    }));
+    EXPECT_EQ(exchange(amp, CMD_DSP, DSP_VOLUME, OP_GET).size(), 1u);
+    EXPECT_TRUE(exchange(amp, CMD_DSP, DSP_VOLUME, OP_GET).empty());
+    EXPECT_TRUE(exchange(amp, CMD_DSP, DSP_MUTE, OP_GET).empty());
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(exchange(amp, CMD_DSP, DSP_VOLUME, OP_GET).size(), 1u);
+}
+
+// The rubbish shares the reply's report (a host reads one report per
+// request) and stands in front of the reply, which still parses.
+TEST(SimFault, RubbishComesInFrontOfTheReplyInItsReport)
+{
+    SimulatedAmplifier amp(with([](SimOptions& o) { o.garbageEvery = 2; }));
+    EXPECT_EQ(exchange(amp, CMD_DSP, DSP_VOLUME, OP_GET), (std::vector<Packet>{update(CMD_DSP, DSP_VOLUME, {0xFB})}));
+    send(amp, CMD_DSP, DSP_VOLUME, OP_GET);
+    const std::vector<Bytes> reports = drainReports(amp);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::vector<Packet> packets = parse(reports);
+    ASSERT_EQ(packets.size(), 4u);
+    EXPECT_EQ(packets[0], update(CMD_DSP, DSP_VOLUME, {0xFF, 0xFF}));
+    EXPECT_EQ(packets[1].type, 0x7F);
+    EXPECT_EQ(packets[2].type, CMD_DSP);
+    EXPECT_NE(packets[2].sub, DSP_VOLUME);
+    EXPECT_EQ(packets[3], update(CMD_DSP, DSP_VOLUME, {0xFB}));
 }
 
 } // namespace

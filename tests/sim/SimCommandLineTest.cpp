@@ -18,7 +18,8 @@ TEST(SimCommandLine, TakesEveryOption)
     std::string error;
     const auto line = parse({"--bus", "/tmp/bus", "--id", "amp7", "--model", "97", "--version", "2.5", "--loader",
                              "--latency-ms", "0", "--drop-reply", "3", "--corrupt-reply", "4", "--split-replies",
-                             "--ping-ms", "250", "--serial", "X1"},
+                             "--ping-ms", "250", "--unplug-after", "40", "--stall-after", "7", "--stall-s", "2",
+                             "--garbage-every", "5", "--serial", "X1"},
                             error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->busDir, "/tmp/bus");
@@ -33,6 +34,10 @@ TEST(SimCommandLine, TakesEveryOption)
     EXPECT_EQ(o.corruptReply, 4);
     EXPECT_TRUE(o.splitReplies);
     EXPECT_EQ(o.pingMs, 250);
+    EXPECT_EQ(o.unplugAfter, 40);
+    EXPECT_EQ(o.stallAfter, 7);
+    EXPECT_EQ(o.stallMs, 2000);
+    EXPECT_EQ(o.garbageEvery, 5);
     EXPECT_EQ(line->server.strings.serialNumber, "X1");
 }
 
@@ -57,6 +62,8 @@ TEST(SimCommandLine, RejectsMistakes)
         {"--bus", "b", "--id", "amp1", "--latency-ms", "-1"},
         {"--bus", "b", "--id", "amp1", "--ping-ms"},
         {"--bus", "b", "--id", "amp1", "--colour"},
+        {"--bus", "b", "--id", "amp1", "--stall-after", "3"},
+        {"--bus", "b", "--id", "amp1", "--stall-s", "3"},
     };
     for (const auto& args : cases) {
         std::string error;

@@ -89,16 +89,18 @@ public:
         workers.push_back(name);
         work();
     }
-    // With `pumpBeforeUiWork`, messages posted before the call are handled
-    // first, as on the real user-interface thread; without it they wait for
-    // the test's own pump(), so a test can look at the state in between.
+    // Messages posted before the call are handled first, as on the real
+    // user-interface thread, where posts and calls run in the order they were
+    // made (workers rely on that to know their replies are in). Without
+    // `pumpBeforeUiWork` they wait for the test's own pump(), so a test can
+    // look at the state in between.
     void runOnUiThread(std::function<void()> work) override
     {
         if (pumpBeforeUiWork)
             pump();
         work();
     }
-    bool pumpBeforeUiWork = false;
+    bool pumpBeforeUiWork = true;
     // A worker's wait: the clock moves and, as the user-interface thread
     // would meanwhile, queued messages are handled.
     void sleepMs(int ms) override

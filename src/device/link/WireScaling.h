@@ -29,10 +29,14 @@ struct SplitValue {
 };
 
 // Whole part and the digits after the point, both carrying the sign of the
-// value: -12.5 in tenths is -12 and -5.
+// value: -12.5 in tenths is -12 and -5. From 2^23 on a float has no digits
+// after the point, and the scaled value would leave the int range.
 constexpr SplitValue splitDecimal(float value, std::int32_t scale)
 {
+    constexpr float kWholeFloatsFrom = 8388608.0f;
     const std::int32_t whole = truncToInt(value);
+    if (!(value < kWholeFloatsFrom && value > -kWholeFloatsFrom))
+        return {whole, 0};
     const std::int32_t scaled = truncToInt(value * static_cast<float>(scale));
     return {whole, scaled - whole * scale};
 }

@@ -15,11 +15,6 @@
 namespace dravo {
 namespace {
 
-// The handshake and the replies that follow it need this long to reach the
-// live record through the user-interface thread before the read thread
-// looks at the model.
-constexpr int kHandshakeSettleMs = 1000;
-
 void post(EqualizerManager& m, std::uint32_t id)
 {
     Message message;
@@ -137,12 +132,15 @@ void Connection::readDeviceThread()
         return;
     }
 
+    // Posted replies and calls onto the user-interface thread run in the
+    // order they were made, so once this call has run, every reply of the
+    // read (the handshake's included) is in the live record: no pause for
+    // them to arrive is needed.
     host.runOnUiThread([this] {
         for (int c = 0; c < kOutputCount; ++c)
             m.UpdateChannelCurve(c);
+        m.intake().UpdateEqualizer(-1);
     });
-    host.sleepMs(kHandshakeSettleMs);
-    host.runOnUiThread([this] { m.intake().UpdateEqualizer(-1); });
     post(m, WM_CONNECTED);
     post(m, WM_HIDE_LOADING);
     LogWrite("Read mcu value thread end!\n");

@@ -40,7 +40,7 @@ public:
     // once when already there. Workers use it for view refreshes.
     virtual void runOnUiThread(std::function<void()> work) = 0;
 
-    // A worker's pause (waiting for the queue to drain, the 1000 ms settle).
+    // A worker's pause (waiting for the queue to drain, a device's own delays).
     virtual void sleepMs(int ms) = 0;
 
     // The plain message box: returns 1 for the first caption, 0 for the second

@@ -75,7 +75,8 @@ TraditionalCipher::TraditionalCipher(const std::string& password)
 
 std::uint8_t TraditionalCipher::keyStream() const
 {
-    const std::uint16_t temp = static_cast<std::uint16_t>(mKeys[2] | 2);
+    // In 32 unsigned bits: the product of two 16-bit values overflows an int.
+    const std::uint32_t temp = (mKeys[2] | 2) & 0xFFFFu;
     return static_cast<std::uint8_t>((temp * (temp ^ 1)) >> 8);
 }
 

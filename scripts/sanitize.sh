@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds and runs the tests under sanitizers, each kind in a build folder of
+# its own:
+#   scripts/sanitize.sh asan   every test with AddressSanitizer and
+#                              UndefinedBehaviorSanitizer, leak checking on
+#   scripts/sanitize.sh tsan   the threaded core tests (link, transport,
+#                              end-to-end) with ThreadSanitizer
+# Only the leaks of system libraries listed in tests/sanitizers/lsan.supp
+# are let through.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-}
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+case $kind in
+asan)
+    build=${DRAVO_ASAN_BUILD_DIR:-$root/build-asan}
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DDRAVO_SANITIZE=address,undefined -DDRAVO_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" --parallel "$jobs"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+    export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+    ;;
+tsan)
+    build=${DRAVO_TSAN_BUILD_DIR:-$root/build-tsan}
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DDRAVO_SANITIZE=thread -DDRAVO_BUILD_BENCH=OFF -DDRAVO_BUILD_GUI=OFF >/dev/null
+    cmake --build "$build" --parallel "$jobs" --target link_tests transport_tests e2e_tests
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    for t in link/link_tests transport/transport_tests e2e/e2e_tests; do
+        echo "== $t"
+        "$build/tests/$t"
+    done
+    ;;
+*)
+    echo "usage: scripts/sanitize.sh asan|tsan" >&2
+    exit 2
+    ;;
+esac
