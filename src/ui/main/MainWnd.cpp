@@ -17,6 +17,7 @@
 #include "MsgWnd.h"
 #include "NotifyAdapter.h"
 #include "ProductInfo.h"
+#include "ProfileToDevice.h"
 #include "QtDeviceCombo.h"
 #include "QtManagerHost.h"
 #include "QtPage.h"
@@ -197,6 +198,7 @@ void CMainWnd::claimSingleInstance()
 void CMainWnd::connectFirstDevice()
 {
     Connection& connection = mManager->connection();
+    connection.SetTuneSender([this] { SetReadCurProfileToMCU(mManager->link(), mManager->live()); });
     connection.UpdateDeviceList();
     connection.SelectFirstDevice();
     connection.ConnectDevice(false);
@@ -344,6 +346,7 @@ void CMainWnd::ApplyDpi(int dpi)
     mManager->live() = kept;
     mManager->intake().SetReadProfileToView();
     Connection& connection = mManager->connection();
+    connection.SetTuneSender([this] { SetReadCurProfileToMCU(mManager->link(), mManager->live()); });
     connection.UpdateDeviceList();
     connection.UpdateSelectDeviceIndex();
     if (connected)
