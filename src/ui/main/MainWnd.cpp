@@ -101,7 +101,7 @@ void CMainWnd::InitWindow()
 {
     // The loader scales a layout as it builds it, so the scale and the
     // languages are settled before the page is built rather than after.
-    mDpi = mOptions.dpi > 0 ? mOptions.dpi : ComputeDisplayDpi();
+    mDpi = ChooseDisplayDpi(mOptions.dpi, QSize(kMainWindowWidth, kMainWindowHeight), !mOptions.offScreen);
     SetCurrentDisplayScale(DisplayScale(mDpi));
     RegisterCurveControls();
     SetTextProvider([](const QString&) { return QString(); });
@@ -346,7 +346,6 @@ void CMainWnd::ApplyDpi(int dpi)
     mManager->live() = kept;
     mManager->intake().SetReadProfileToView();
     Connection& connection = mManager->connection();
-    connection.SetTuneSender([this] { SetReadCurProfileToMCU(mManager->link(), mManager->live()); });
     connection.UpdateDeviceList();
     connection.UpdateSelectDeviceIndex();
     if (connected)
