@@ -172,3 +172,45 @@ TEST_F(Loss, CancellingTheQuestionKeepsThePageAndStaysDisconnected)
 
 } // namespace
 } // namespace dravo::test
+
+namespace dravo::test {
+namespace {
+
+class Markers : public ConnectionFixture {};
+
+TEST_F(Markers, EverySpeakerMarkerShowsItsDelayRightAfterConnecting)
+{
+    // Roles arrive after the delays in the connect-time read.
+    amp->edit([](sim::DeviceState& s) {
+        s.live.channels[0].role = 5;
+        s.live.channels[0].delay = {1, 0, 234}; // 1.234 ms
+        s.live.channels[7].role = 12;
+        s.live.channels[7].delay = {0, 0, 21}; // 0.021 ms
+    });
+    startUp();
+    ASSERT_TRUE(conn().Connected());
+    EXPECT_EQ(page.at("spk_delay_5").text(), "1.234");
+    EXPECT_EQ(page.at("spk_delay_12").text(), "0.021");
+}
+
+} // namespace
+} // namespace dravo::test
+
+namespace dravo::test {
+namespace {
+
+TEST_F(Markers, RoleButtonsShowTheFullRoleOnHover)
+{
+    amp->edit([](sim::DeviceState& s) {
+        s.live.channels[0].role = 1;
+        s.live.channels[6].role = 7;
+    });
+    startUp();
+    EXPECT_EQ(page.at("ch_output_btn_0").text(), "${tweeter}");
+    EXPECT_EQ(page.at("ch_output_btn_0").toolTip(), "${front_left_tweeter}");
+    EXPECT_EQ(page.at("ch_output_btn_6").text(), "${tweeter}");
+    EXPECT_NE(page.at("ch_output_btn_6").toolTip(), "${front_left_tweeter}");
+}
+
+} // namespace
+} // namespace dravo::test

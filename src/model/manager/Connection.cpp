@@ -385,8 +385,10 @@ bool Connection::OnTimer(int id)
 {
     if (id != RECONNECT_TIMER)
         return false;
-    if (!mReconnecting || Connected())
+    if (!mReconnecting || Connected()) {
+        m.host().killTimer(RECONNECT_TIMER);
         return true;
+    }
     // A question on the screen or a connection under way: look again later.
     if (!mAsking && !upgrading() && !m.link().IsConnected()) {
         if (!IsSelectedDeviceInList()) {
