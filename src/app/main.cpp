@@ -102,6 +102,7 @@ int main(int argc, char* argv[])
         MainWndOptions options;
         options.demo = start.demo;
         options.dpi = start.dpi;
+        options.offScreen = !start.screenshot.isEmpty();
         options.language = start.language;
         options.quit = [] { QCoreApplication::quit(); };
         CMainWnd* shown = nullptr;

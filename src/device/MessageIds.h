@@ -34,5 +34,10 @@ inline constexpr std::uint32_t WM_IRC_PROGRESS = WM_USER + 244;
 inline constexpr std::uint32_t WM_SHOW_LOADING = WM_USER + 250;
 inline constexpr std::uint32_t WM_HIDE_LOADING = WM_USER + 251;
 inline constexpr std::uint32_t WM_DEVICE_NAME_EDITED = WM_USER + 252;
+// The open device stopped working without a removal event (transport error,
+// end of file, or replies that stopped coming); handled like a pull-out.
+inline constexpr std::uint32_t WM_DEVICE_LOST = WM_USER + 270;
+// A setting changed while no amplifier took it (the first such change).
+inline constexpr std::uint32_t WM_UNSENT_CHANGES = WM_USER + 271;
 
 } // namespace dravo

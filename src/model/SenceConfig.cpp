@@ -174,17 +174,22 @@ bool SenceConfig::isLinkable() const
 
 bool SenceConfig::canAssignRole(int role, int output) const
 {
+    return roleBlockedBy(role, output) < 0;
+}
+
+int SenceConfig::roleBlockedBy(int role, int output) const
+{
     const SpeakerRole* wanted = speakerRole(role);
     if (wanted == nullptr || role == kNoRole)
-        return true;
+        return -1;
     for (int i = 0; i < kOutputCount; ++i) {
         if (i == output)
             continue;
         const SpeakerRole* other = speakerRole(outputs[i]);
         if (other != nullptr && other->group == wanted->group && (other->bandMask & wanted->bandMask) != 0)
-            return false;
+            return i;
     }
-    return true;
+    return -1;
 }
 
 bool SenceConfig::roleInUse(int role) const

@@ -124,6 +124,9 @@ struct SenceConfig {
     // Whether `output` may take `role` in the output menu: no other output of
     // the role's speaker group may cover any part of the same spectrum.
     bool canAssignRole(int role, int output) const;
+    // The first other output whose role keeps `output` from taking `role`
+    // (same side, overlapping band), or -1.
+    int roleBlockedBy(int role, int output) const;
 
     bool roleInUse(int role) const;
 

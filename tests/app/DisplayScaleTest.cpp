@@ -21,6 +21,25 @@ TEST(DisplayDpi, ScreenSizeCases)
         EXPECT_EQ(DpiForScreenSize(c.w, c.h), c.dpi) << c.w << " x " << c.h;
 }
 
+TEST(DisplayDpi, TheScaleIsLoweredUntilTheWindowFitsTheScreensArea)
+{
+    const QSize window(1230, 650);
+    const struct {
+        int wanted;
+        QSize available;
+        int dpi;
+    } cases[] = {
+        {144, {1600, 860}, 120},  // --scale 150 on a 1600-pixel screen: 1845 wide would not fit
+        {144, {1920, 1040}, 144}, {120, {1366, 728}, 96}, {96, {1366, 728}, 96},
+        {96, {1024, 700}, 77},    {96, {800, 560}, 64},    // nothing fits: the smallest
+        {288, {3840, 2100}, 288}, {77, {3840, 2100}, 77}, // never above the wish
+        {120, {1538, 813}, 120},  {120, {1537, 813}, 96},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LargestFittingDpi(c.wanted, window, c.available), c.dpi)
+            << c.wanted << " in " << c.available.width() << " x " << c.available.height();
+}
+
 TEST(DisplayDpi, AStrictlyWiderSecondMonitorWins)
 {
     const struct {

@@ -188,6 +188,9 @@ TEST_F(LinkOverBus, PullingTheDeviceOutEndsAWaitingRead)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(link->Get_Main_Volume());
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s); // not the 10 s reply time-out
+    // The failed request may end before the removal event has closed the link.
+    for (int i = 0; i < 500 && link->IsConnected(); ++i)
+        std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(link->IsConnected());
 
     link->UpdateDeviceList();

@@ -140,18 +140,15 @@ TEST_F(LinkTest, ReadWithoutDeviceFailsAtOnce)
     EXPECT_LT(secondsSince(start), 2.0);
 }
 
-TEST_F(LinkTest, PulledOutDeviceEndsTheReadAtItsTimeOutWithoutSpinning)
+TEST_F(LinkTest, PulledOutDeviceEndsTheReadAtOnceWithoutSpinning)
 {
     connect();
     device->pulledOut = true;
     std::uint8_t buffer[64];
     const auto start = Clock::now();
-    EXPECT_FALSE(link->ReadHIDData(buffer, 300));
-    const double took = secondsSince(start);
-    EXPECT_GE(took, 0.29);
-    EXPECT_LT(took, 3.0);
-    // About one try per millisecond; a spinning loop makes many thousands.
-    EXPECT_LT(device->readCalls.load(), 1000);
+    EXPECT_FALSE(link->ReadHIDData(buffer, 3000));
+    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_EQ(device->readCalls.load(), 1);
 }
 
 TEST_F(LinkTest, CloseWhileAnotherThreadIsBlockedInAReadReturnsPromptly)

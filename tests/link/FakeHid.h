@@ -42,6 +42,7 @@ struct FakeDevice {
     bool nonblocking = false;
     bool holdWrites = false; // writes wait until released or closed
     bool pulledOut = false;  // reads fail at once
+    bool writeErrors = false; // writes fail (EIO, EPIPE …) while the device stays open
 
     // Reports the device sends back for each written report.
     std::function<std::vector<Bytes>(const Bytes& report)> answer;
@@ -86,7 +87,7 @@ public:
     int write(const std::uint8_t* report, std::size_t size) override
     {
         std::unique_lock lock(mDevice->mutex);
-        if (mDevice->closed)
+        if (mDevice->closed || mDevice->writeErrors)
             return -1;
         ++mDevice->writeCalls;
         ++mDevice->inFlight;

@@ -103,8 +103,12 @@ TEST(RoleRules, AssignmentWithinASpeakerGroup)
         {"empty always passes", {{0, 6}, {1, 12}}, 0, 2, true},
         {"unknown role passes", {{0, 6}}, 30, 1, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(withRoles(c.roles).canAssignRole(c.role, c.output), c.accepted) << c.name;
+        // A refusal names the output in the way: here always the first listed.
+        EXPECT_EQ(withRoles(c.roles).roleBlockedBy(c.role, c.output), c.accepted ? -1 : c.roles.front().first)
+            << c.name;
+    }
 }
 
 TEST(RoleRules, RoleInUse)

@@ -214,5 +214,38 @@ TEST(CurveLook, TextStyleFollowsTheLabelAttributes)
     EXPECT_FALSE(look.apply("visible", true));
 }
 
+TEST(CurveLabels, NumbersThatWouldRunIntoEachOtherAreLeftOutButThePinnedOne)
+{
+    // Five labels 10 px wide, 6 px apart: every other one fits.
+    std::vector<QRect> rects;
+    for (int i = 0; i < 5; ++i)
+        rects.emplace_back(i * 6, 0, 10, 10);
+    EXPECT_EQ(labelsWithoutOverlap(rects, {-1}, {}), (std::vector<bool>{true, false, true, false, true}));
+    EXPECT_EQ(labelsWithoutOverlap(rects, {1}, {}), (std::vector<bool>{false, true, false, true, false}));
+    // What must stay readable keeps its place, except for the pinned label.
+    EXPECT_EQ(labelsWithoutOverlap(rects, {4}, {QRect(0, 0, 8, 8), QRect(24, 0, 4, 4)}),
+              (std::vector<bool>{false, false, true, false, true}));
+}
+
+TEST(CurveLabels, TheReadOutMovesOffTheNumbersAndStaysInThePlot)
+{
+    const PlotAxes a = PlotAxes::over(0, 0, 530, 188);
+    const int x = a.xOf(1000);
+    const int y = static_cast<int>(a.y0);
+    const std::vector<QRect> places = infoLabelPlaces(a, x, y, 100, true);
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0], infoLabelRect(a, x, y, 100, true));
+    // The other side of the point: one above, one below it.
+    EXPECT_TRUE((places[0].top() > y) != (places[1].top() > y));
+    const QRect plot(0, 0, 530, 188);
+    for (const QRect& p : places)
+        EXPECT_TRUE(plot.contains(p)) << p.x() << "," << p.y();
+
+    EXPECT_EQ(firstClearPlace(places, {}), places[0]);
+    EXPECT_EQ(firstClearPlace(places, {places[0]}), places[1]);
+    EXPECT_EQ(firstClearPlace(places, {places[0], places[1], places[2]}), places[3]);
+    EXPECT_EQ(firstClearPlace(places, places), places[0]);
+}
+
 } // namespace
 } // namespace dravo

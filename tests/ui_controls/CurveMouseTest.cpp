@@ -52,6 +52,18 @@ TEST_F(CurveMouse, InGraphicModeABandMovesOnlyVertically)
     EXPECT_EQ(types(), (std::vector<std::string>{curve_notify::kEq, curve_notify::kEqRelease}));
 }
 
+TEST_F(CurveMouse, AClickOnABandNumberKeepsItsValues)
+{
+    // Off the point's own pixel, as a click on the number lands.
+    const QPoint off = curve->bandHandleRect(1).topLeft() + QPoint(2, 2);
+    press(off);
+    release(off);
+    EXPECT_EQ(curve->band(1).freq, 1000);
+    EXPECT_FLOAT_EQ(curve->band(1).gain, -6.0f);
+    EXPECT_EQ(types(), (std::vector<std::string>{curve_notify::kEqRelease}));
+    EXPECT_EQ(curve->selectedBand(), 1);
+}
+
 TEST_F(CurveMouse, ABandWithoutGainFollowsOnlyInFrequency)
 {
     drag(handle(2), {100, 30});

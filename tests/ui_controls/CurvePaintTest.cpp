@@ -210,6 +210,7 @@ TEST_F(CurvePaint, Screenshots)
     static const TwelveCurves twelve;
     LanguageTable table;
     table.insert("${all_bypass}", "EQ bypassed");
+    table.insert("${curve_phase}", "phase (dashed)");
     RegisterLanguageTable(table, "en");
 
     struct Shot {
@@ -219,19 +220,21 @@ TEST_F(CurvePaint, Screenshots)
     for (const Shot& s : {Shot{100, "curve_100.png"}, Shot{150, "curve_150.png"}}) {
         UIEqualizer w;
         w.setScalePercent(s.scale);
-        w.resize(900 * s.scale / 100, 300 * s.scale / 100);
+        // The size the main page gives the curve.
+        w.resize(530 * s.scale / 100, 188 * s.scale / 100);
         w.setPhaseShown(true);
         w.setParametric(true);
+        // 31 bands a third of an octave apart, most of them flat.
         std::vector<DisplayBand> bands;
-        for (int b = 0; b < 10; ++b)
-            bands.push_back(band(static_cast<int>(40 * std::pow(1.8, b)), 0));
-        bands[2].gain = 4.5f;
-        bands[5].gain = -7.0f;
-        bands[5].q = 2.5f;
-        bands[8].gain = 3.0f;
-        bands[9].type = 1;
+        for (int b = 0; b < 31; ++b)
+            bands.push_back(band(static_cast<int>(std::lround(20 * std::pow(2.0, b / 3.0))), 0));
+        bands[6].gain = 4.5f;
+        bands[19].gain = -7.0f;
+        bands[19].q = 2.5f;
+        bands[25].gain = 3.0f;
+        bands[28].type = 1;
         w.setBands(bands);
-        w.setSelectedBand(5);
+        w.setSelectedBand(19);
         w.setCrossover(60, 14000);
         w.setCurves(twelve.views(), kAllShown, 4);
         const QImage image = shot(w);

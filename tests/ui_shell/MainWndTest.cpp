@@ -54,6 +54,8 @@ protected:
         options.quit = [this] { ++quits; };
         options.dpi = forcedDpi;
         options.displayDpi = [this] { return screensDpi; };
+        // The offscreen screen is smaller than the window at 100 %.
+        options.offScreen = true;
         options.demo = true;
         options.lockDirectory = mDir.path();
         options.switchDirectory = mDir.path().toStdString();

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace dravo {
 namespace {
@@ -74,6 +75,51 @@ int ComputeDisplayDpi()
         if (screen != primary)
             layout.others.push_back(screen->geometry());
     return ComputeDisplayDpi(layout);
+}
+
+int LargestFittingDpi(int wanted, QSize windowAt96, QSize available)
+{
+    constexpr int kSteps[] = {64, 77, 96, 120, 144, 192, kLargestDpi};
+    int chosen = kSteps[0];
+    for (const int dpi : kSteps) {
+        if (dpi > wanted)
+            break;
+        const QSize window(static_cast<int>(std::lround(windowAt96.width() * dpi / 96.0)),
+                           static_cast<int>(std::lround(windowAt96.height() * dpi / 96.0)));
+        if (window.width() <= available.width() && window.height() <= available.height())
+            chosen = dpi;
+    }
+    return chosen;
+}
+
+int ChooseDisplayDpi(int requested, QSize windowAt96, bool fitToScreen)
+{
+    const int wanted = requested > 0 ? requested : ComputeDisplayDpi();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!fitToScreen || !primary)
+        return wanted;
+    // The screen the window is shown on, as the scale was chosen for it.
+    ScreenLayout layout;
+    layout.primary = primary->geometry().size();
+    std::vector<const QScreen*> others;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) {
+            layout.others.push_back(screen->geometry());
+            others.push_back(screen);
+        }
+    const QRect chosenRect = ChooseDisplayRect(layout);
+    const QScreen* shownOn = primary;
+    for (std::size_t i = 0; i < others.size(); ++i)
+        if (layout.others[i] == chosenRect && chosenRect.topLeft() != QPoint(0, 0))
+            shownOn = others[i];
+    const QSize available = shownOn->availableGeometry().size();
+    const int dpi = LargestFittingDpi(wanted, windowAt96, available);
+    if (dpi != wanted)
+        LogWrite("DPI %d would make the window %d x %d, larger than the %d x %d the screen offers; DPI %d instead\n",
+                 wanted, static_cast<int>(std::lround(windowAt96.width() * wanted / 96.0)),
+                 static_cast<int>(std::lround(windowAt96.height() * wanted / 96.0)), available.width(),
+                 available.height(), dpi);
+    return dpi;
 }
 
 } // namespace dravo

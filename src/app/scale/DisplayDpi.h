@@ -27,4 +27,16 @@ int DpiForScreenSize(int width, int height);
 int ComputeDisplayDpi(const ScreenLayout& screens);
 int ComputeDisplayDpi();
 
+// The largest DPI step not above `wanted` at which a window of `windowAt96`
+// pixels (its size at 100 %) fits inside `available`; the smallest step when
+// none does.
+int LargestFittingDpi(int wanted, QSize windowAt96, QSize available);
+
+// The DPI to run with: `requested` (0: the one the screen suggests), lowered
+// when the window would not fit the available area of the screen it is
+// shown on (a window reaching past the screen hides controls that cannot be
+// reached). With `fitToScreen` false (a picture taken off screen) the
+// request stands. Logs what it gave up and why.
+int ChooseDisplayDpi(int requested, QSize windowAt96, bool fitToScreen);
+
 } // namespace dravo

@@ -130,6 +130,7 @@ void DeviceLink::OpenHIDDevice(const std::string& path)
     std::lock_guard lock(mHandleMutex);
     mHidHandle = std::move(result.connection);
     ++mHandleNumber;
+    mTimeoutsInRow = 0;
     mOpen = true;
     mLastOpenError = {};
 }

@@ -87,6 +87,18 @@ public:
     // True when everything queued has been sent and answered (or timed out).
     bool QueueIdle() const { return mQueueIdle != 0; }
 
+    // A device that stops answering this many replies in a row while the
+    // request path is open counts as gone.
+    static constexpr int kTimeoutsForLoss = 3;
+    // Names the open device; a new open gives a new number.
+    int HandleNumber() const { return mHandleNumber.load(); }
+
+    // Whether a setting was changed that no amplifier received: made while
+    // no device was open, or whose write failed. The first one after a
+    // clear also posts WM_UNSENT_CHANGES to the main window.
+    bool HasUnsentChanges() const { return mUnsentChanges.load(); }
+    void ClearUnsentChanges() { mUnsentChanges = false; }
+
     // --- Receivers of decoded replies ---
 
     // Registers the window that receives the messages for `target`; null
@@ -128,6 +140,13 @@ private:
     void appendCommand(const Request& request);
     bool readReport(std::uint8_t* buffer, std::uint32_t timeoutMs);
     void onPacket(std::uint8_t L, std::uint8_t type, const std::uint8_t* bytes);
+    // Reads the answer to a request just sent and keeps count of answers
+    // that did not come.
+    bool awaitReply(std::uint32_t timeoutMs);
+    // The device behind `connection` failed: tells the main window once per
+    // open device, unless the connection is already being closed.
+    void reportLost(const HidConnection* connection, const char* why);
+    void noteUnsent();
     void post(Target target, Message message);
     void McuCmdThread();
 
@@ -141,6 +160,9 @@ private:
     std::shared_ptr<HidConnection> mHidHandle;
     std::atomic<bool> mOpen{false};     // mHidHandle is set; cheap to test per byte
     std::atomic<int> mHandleNumber{0};  // names the open device in the log
+    std::atomic<int> mLostHandleNumber{0}; // the open device whose loss was reported
+    std::atomic<int> mTimeoutsInRow{0};
+    std::atomic<bool> mUnsentChanges{false};
     OpenFailure mLastOpenError;
 
     // The write turn.

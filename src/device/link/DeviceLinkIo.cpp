@@ -4,6 +4,7 @@
 
 #include "CommandCodes.h"
 #include "Log.h"
+#include "MessageIds.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -102,7 +103,12 @@ bool DeviceLink::SendCtrlCommand(std::uint8_t cmd, std::uint8_t subcmd, std::uin
         LogWrite("mHidHandle is NULL, can't send cmd\n");
         return false;
     }
-    return writeReport(*connection, report.data());
+    if (writeReport(*connection, report.data()))
+        return true;
+    // A device that refuses a write is gone even when no removal event says
+    // so; edits sent from now on would be lost without a word.
+    reportLost(connection.get(), "write failed");
+    return false;
 }
 
 bool DeviceLink::writeReport(HidConnection& connection, const std::uint8_t* report)
@@ -119,6 +125,25 @@ bool DeviceLink::writeReport(HidConnection& connection, const std::uint8_t* repo
         LogWrite("write data failed with throw crash: %d, plugged out?\n", errno);
         return false;
     }
+}
+
+void DeviceLink::reportLost(const HidConnection* connection, const char* why)
+{
+    int number = 0;
+    {
+        std::lock_guard lock(mHandleMutex);
+        // A connection being closed (or already replaced) fails by design.
+        if (!mOpen || mHidHandle.get() != connection)
+            return;
+        number = mHandleNumber.load();
+        if (mLostHandleNumber.exchange(number) == number)
+            return;
+    }
+    LogWrite("device %d lost: %s\n", number, why);
+    Message message;
+    message.id = WM_DEVICE_LOST;
+    message.wParam = number;
+    post(Target::Main, std::move(message));
 }
 
 bool DeviceLink::ReadHIDData(std::uint8_t* buffer, std::uint32_t timeoutMs)
@@ -153,8 +178,11 @@ bool DeviceLink::readReport(std::uint8_t* buffer, std::uint32_t timeoutMs)
         mLastReadLength = count;
         if (count >= 0 || msSince(start) > limit || !IsConnected())
             break;
-        // A pulled-out device fails at once, again and again; don't spin on it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // An error or end of file on the open device is a pull-out, whether
+        // or not a removal event follows: waiting out the time-out on it
+        // would only hold up the next request.
+        reportLost(connection.get(), "read failed");
+        break;
     }
 
     LogWrite("ReadHIDData done timeend-timestart = %ld\n", msSince(start));

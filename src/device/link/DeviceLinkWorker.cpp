@@ -2,7 +2,9 @@
 // answer to the previous one (or its time-out).
 #include "DeviceLink.h"
 
+#include "CommandCodes.h"
 #include "Log.h"
+#include "MessageIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,25 +56,58 @@ void DeviceLink::appendCommand(const Request& request)
 void DeviceLink::submit(const Request& request, bool immediate, std::uint32_t readTimeoutMs)
 {
     if (immediate) {
-        SendCtrlCommand(request.cmd, request.subcmd, request.optype, request.data.data(), request.len);
-        ReadHIDData(mReadBuffer.data(), readTimeoutMs);
+        if (SendCtrlCommand(request.cmd, request.subcmd, request.optype, request.data.data(), request.len))
+            awaitReply(readTimeoutMs);
+        else if (request.optype == OP_SET)
+            noteUnsent();
         return;
     }
-    // A closed request path drops the request without a trace; the model
-    // keeps the change.
+    // A closed request path drops the request; the model keeps the change.
+    // Without a device that change is remembered as unsent, so connecting
+    // later does not overwrite it unasked.
     if (mCmdEnabled)
         appendCommand(request);
+    else if (!IsConnected() && request.optype == OP_SET)
+        noteUnsent();
+}
+
+void DeviceLink::noteUnsent()
+{
+    if (mUnsentChanges.exchange(true))
+        return;
+    LogWrite("a setting was changed that the amplifier did not receive\n");
+    post(Target::Main, Message{WM_UNSENT_CHANGES, 0, 0, nullptr});
 }
 
 bool DeviceLink::sendAndRead(const Request& request, std::uint32_t readTimeoutMs)
 {
-    SendCtrlCommand(request.cmd, request.subcmd, request.optype, request.data.data(), request.len);
-    return ReadHIDData(mReadBuffer.data(), readTimeoutMs);
+    // Nothing written, nothing to wait for: a full reply time-out on a
+    // device that refused the request would only hold everything up.
+    if (!SendCtrlCommand(request.cmd, request.subcmd, request.optype, request.data.data(), request.len))
+        return false;
+    return awaitReply(readTimeoutMs);
 }
 
 bool DeviceLink::sendOnly(const Request& request)
 {
     return SendCtrlCommand(request.cmd, request.subcmd, request.optype, request.data.data(), request.len);
+}
+
+bool DeviceLink::awaitReply(std::uint32_t timeoutMs)
+{
+    const bool got = ReadHIDData(mReadBuffer.data(), timeoutMs);
+    if (got) {
+        mTimeoutsInRow = 0;
+        return true;
+    }
+    // Only a connected device is held to answering: during the connect-time
+    // read a query may go unanswered and the read goes on.
+    const std::shared_ptr<HidConnection> connection = handle();
+    if (!connection || !mCmdEnabled || mLostHandleNumber == mHandleNumber)
+        return false;
+    if (++mTimeoutsInRow >= kTimeoutsForLoss)
+        reportLost(connection.get(), "replies stopped coming");
+    return false;
 }
 
 void DeviceLink::McuCmdThread()
@@ -85,11 +120,15 @@ void DeviceLink::McuCmdThread()
             continue;
         }
         logRecord(*record);
-        SendCtrlCommand(record->cmd, record->subcmd, record->optype, record->data.data(), record->len());
+        const bool sent =
+            SendCtrlCommand(record->cmd, record->subcmd, record->optype, record->data.data(), record->len());
+        if (!sent && record->optype == OP_SET)
+            noteUnsent();
         record.reset();
         // The answer is decoded inside the read; whether it came is not
         // looked at, the next request goes out either way.
-        ReadHIDData(mReadBuffer.data(), kDefaultReplyTimeoutMs);
+        if (sent)
+            awaitReply(kDefaultReplyTimeoutMs);
     }
     for (const CommandRecord& dropped : mQueue.takeAll())
         logRecord(dropped);

@@ -21,6 +21,15 @@ constexpr std::int32_t truncToInt(float value)
     return static_cast<std::int32_t>(value);
 }
 
+// value x scale truncated toward zero, after float noise below a tenth of
+// the step is rounded away: 0.502f (0.50199997) is 502 thousandths, not 501,
+// while 0.5027 stays 502.
+constexpr std::int32_t truncSteps(float value, float scale)
+{
+    const float tenthSteps = value * scale * 10.0f;
+    return truncToInt(tenthSteps + (tenthSteps < 0.0f ? -0.5f : 0.5f)) / 10;
+}
+
 // A value split into its whole part and a fraction in some decimal unit.
 struct SplitValue {
     std::int32_t whole = 0;
@@ -29,15 +38,16 @@ struct SplitValue {
 };
 
 // Whole part and the digits after the point, both carrying the sign of the
-// value: -12.5 in tenths is -12 and -5. From 2^23 on a float has no digits
-// after the point, and the scaled value would leave the int range.
+// value: -12.5 in tenths is -12 and -5.
 constexpr SplitValue splitDecimal(float value, std::int32_t scale)
 {
-    constexpr float kWholeFloatsFrom = 8388608.0f;
-    const std::int32_t whole = truncToInt(value);
-    if (!(value < kWholeFloatsFrom && value > -kWholeFloatsFrom))
-        return {whole, 0};
-    const std::int32_t scaled = truncToInt(value * static_cast<float>(scale));
+    // Beyond this the steps would leave the int range; such a value (only a
+    // damaged file could hold one) keeps its whole part and sign.
+    const float limit = 2147483647.0f / (10.0f * static_cast<float>(scale));
+    if (!(value < limit && value > -limit))
+        return {truncToInt(value), 0};
+    const std::int32_t scaled = truncSteps(value, static_cast<float>(scale));
+    const std::int32_t whole = scaled / scale;
     return {whole, scaled - whole * scale};
 }
 
@@ -56,8 +66,9 @@ constexpr SplitValue splitHundredths(float value)
 // and Q values sent stay below 65.536, where this is the plain fraction.
 constexpr SplitValue splitThousandths(float value)
 {
-    const std::int32_t whole = truncToInt(value);
-    const std::uint16_t low16 = static_cast<std::uint16_t>(truncToInt(value * 1000.0f));
+    const std::int32_t scaled = truncSteps(value, 1000.0f);
+    const std::int32_t whole = scaled / 1000;
+    const std::uint16_t low16 = static_cast<std::uint16_t>(scaled);
     return {whole, static_cast<std::int32_t>(low16 % 1000)};
 }
 
@@ -81,9 +92,13 @@ inline constexpr float kEqGainOffsetDb = 18.0f;
 
 constexpr EqGainBytes encodeEqGain(float gainDb, int bandType)
 {
-    const float offset = gainDb + kEqGainOffsetDb;
-    const std::int32_t whole = truncToInt(offset);
-    const std::int32_t tenths = truncToInt(offset * 10.0f) % 10;
+    // Cut to tenths only once float noise below a hundredth is gone: a gain
+    // of exactly -17.7 dB, held as -17.7000008f, lies 0.3 dB above the floor
+    // and must not travel as 0.2.
+    const float scaled = (gainDb + kEqGainOffsetDb) * 100.0f;
+    const std::int32_t hundredths = truncToInt(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
+    const std::int32_t whole = hundredths / 100;
+    const std::int32_t tenths = hundredths / 10 % 10;
     return {static_cast<std::uint8_t>(((bandType & 0x07) << 5) | (whole & 0x1F)), static_cast<std::uint8_t>(tenths)};
 }
 

@@ -11,9 +11,13 @@
 #include "ValueIntake.h"
 
 #include <system_error>
+#include <utility>
 
 namespace dravo {
 namespace {
+
+// How often a lost device is tried again.
+constexpr int kReconnectIntervalMs = 2000;
 
 void post(EqualizerManager& m, std::uint32_t id)
 {
@@ -39,6 +43,13 @@ bool Connection::HandleMessage(Message& message)
         return true;
     case WM_DEVICE_NAME_EDITED:
         m.ctl("edit_device_name").setVisible(false);
+        return true;
+    case WM_DEVICE_LOST:
+        DeviceLost(static_cast<int>(message.wParam));
+        return true;
+    case WM_UNSENT_CHANGES:
+        if (mState.load() == ConnectionState::Disconnected)
+            showButtonState(ConnectionState::Disconnected);
         return true;
     default:
         return false;
@@ -74,7 +85,11 @@ void Connection::ConnectDevice(bool showFailure)
         return;
     }
     DeviceLink& link = m.link();
+    const bool quiet = std::exchange(mQuietAttempt, false);
     if (link.IsConnected()) {
+        // The user chose to be disconnected: no automatic reconnection.
+        mReconnecting = false;
+        m.host().killTimer(RECONNECT_TIMER);
         DisconnectDevice();
         return;
     }
@@ -104,12 +119,23 @@ void Connection::ConnectDevice(bool showFailure)
     }
 
     link.DisableCmdCtrl();
+    const std::optional<bool> sendPage = askSendPage();
+    if (!sendPage) {
+        // Neither: the page keeps its changes and the device stays unused
+        // until the user connects again.
+        mReconnecting = false;
+        m.host().killTimer(RECONNECT_TIMER);
+        DisconnectDevice();
+        return;
+    }
     post(m, WM_SHOW_LOADING);
 
+    // Sending the page's tune replaces whatever was remembered for the device.
     auto& profiles = link.Devices().DeviceProfiles();
     const auto remembered = profiles.find(link.Devices().Selected().name);
-    const SenceConfig* record =
-        remembered != profiles.end() ? std::any_cast<SenceConfig>(&remembered->second) : nullptr;
+    const SenceConfig* record = remembered != profiles.end() && !*sendPage
+                                    ? std::any_cast<SenceConfig>(&remembered->second)
+                                    : nullptr;
     if (record)
         m.live() = *record;
     LogWrite("profile exist = %d\n", record ? 1 : 0);
@@ -117,19 +143,54 @@ void Connection::ConnectDevice(bool showFailure)
     if (record)
         m.host().startWorker("SetCurProfileThread", [this] { rememberedProfileThread(); });
     else
-        m.host().startWorker("Read mcu value thread", [this] { readDeviceThread(); });
+        m.host().startWorker("Read mcu value thread",
+                             [this, quiet, send = *sendPage] { readDeviceThread(quiet, send); });
 }
 
-void Connection::readDeviceThread()
+std::optional<bool> Connection::askSendPage()
+{
+    if (!m.link().HasUnsentChanges())
+        return false;
+    if (!mTuneSender) {
+        LogWrite("offline changes are replaced by the amplifier's values (nothing can send them)\n");
+        return false;
+    }
+    LogWrite("offline changes: asking what to do\n");
+    mAsking = true;
+    const int choice = m.host().askChoice("${tips}", "${offline_changes_tips}", "${offline_send_page}",
+                                          "${offline_read_device}");
+    mAsking = false;
+    LogWrite("offline changes: choice %d\n", choice);
+    switch (choice) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+void Connection::readDeviceThread(bool quiet, bool sendPage)
 {
     LogWrite("Read mcu value thread start!\n");
     ManagerHost& host = m.host();
-    if (PC_UI_Status_Init() == -1) {
+    const int answered = handshake();
+    if (answered == -1) {
         post(m, WM_HIDE_LOADING);
-        post(m, WM_CONNECT_FAILED);
+        if (!quiet)
+            post(m, WM_CONNECT_FAILED);
         post(m, WM_DISCONNECTED);
         host.runOnUiThread([this] { m.live().model = -1; });
         return;
+    }
+    if (answered == 1) {
+        if (sendPage) {
+            LogWrite("sending the page's tune to the amplifier\n");
+            mTuneSender();
+        } else {
+            readAll();
+        }
     }
 
     // Posted replies and calls onto the user-interface thread run in the
@@ -200,6 +261,10 @@ void Connection::OnConnected()
         DisconnectDevice();
         return;
     }
+    // The page and the amplifier agree now, whichever way they were made to.
+    m.link().ClearUnsentChanges();
+    mReconnecting = false;
+    m.host().killTimer(RECONNECT_TIMER);
     showButtonState(ConnectionState::Connected);
     m.link().EnableCmdCtrl();
     m.intake().UpdateEqualizer(-1);
@@ -212,12 +277,17 @@ void Connection::DisconnectDevice()
         LogWrite("sys_upg_status UPG_ENTER or UPG_START\n");
         return;
     }
+    closeDevice(true);
+}
+
+void Connection::closeDevice(bool announce)
+{
     if (mWindows.closeMixerWindow)
         mWindows.closeMixerWindow();
     if (mWindows.closeCalibrationWindow)
         mWindows.closeCalibrationWindow();
     m.link().DisableCmdCtrl();
-    m.link().CloseHIDDevice(true);
+    m.link().CloseHIDDevice(announce);
     showButtonState(ConnectionState::Disconnected);
     m.live().model = -1;
 }
@@ -263,14 +333,77 @@ void Connection::DevicePlugOut()
     const std::string previousName = m.link().Devices().Selected().name;
     DisconnectDevice();
     SelectFirstDevice();
+    showPlugOutMessage(previousName);
+}
+
+void Connection::showPlugOutMessage(const std::string& deviceName)
+{
     if (mForceUpdateActive)
         return;
-    const std::string text = fillPlaceholders(m.tr("${device_plugout}"), {previousName});
+    const std::string text = fillPlaceholders(m.tr("${device_plugout}"), {deviceName});
     m.host().startWorker("DisconnectMsgThread", [this, text] {
         LogWrite("DisconnectMsgThread start!\n");
         m.host().showMessage("${tips}", text, {"${confirm}"});
         LogWrite("DisconnectMsgThread end!\n");
     });
+}
+
+void Connection::DeviceLost(int handleNumber)
+{
+    LogWrite("DeviceLost\n");
+    if (upgrading()) {
+        LogWrite("sys_upg_status UPG_ENTER or UPG_START\n");
+        return;
+    }
+    DeviceLink& link = m.link();
+    // Already closed (a removal event came first) or opened anew since.
+    if (!link.IsConnected() || link.HandleNumber() != handleNumber)
+        return;
+    const std::string previousName = link.Devices().Selected().name;
+    // An automatic attempt that failed again is no news to the user.
+    const bool alreadyReported = mReconnecting && mState.load() != ConnectionState::Connected;
+    // A device that does not answer is not told that the tool is leaving.
+    closeDevice(false);
+    UpdateDeviceList();
+    if (IsSelectedDeviceInList())
+        UpdateSelectDeviceIndex();
+    else
+        SelectFirstDevice();
+    startReconnecting();
+    if (!alreadyReported)
+        showPlugOutMessage(previousName);
+}
+
+void Connection::startReconnecting()
+{
+    mReconnecting = true;
+    m.host().startTimer(RECONNECT_TIMER, kReconnectIntervalMs);
+}
+
+bool Connection::OnTimer(int id)
+{
+    if (id != RECONNECT_TIMER)
+        return false;
+    if (!mReconnecting || Connected()) {
+        m.host().killTimer(RECONNECT_TIMER);
+        return true;
+    }
+    // A question on the screen or a connection under way: look again later.
+    if (!mAsking && !upgrading() && !m.link().IsConnected()) {
+        if (!IsSelectedDeviceInList()) {
+            UpdateDeviceList();
+            SelectFirstDevice();
+        }
+        if (!m.link().Devices().Selected().path.empty()) {
+            LogWrite("trying the lost device again\n");
+            mQuietAttempt = true;
+            ConnectDevice(false);
+            mQuietAttempt = false;
+        }
+    }
+    if (mReconnecting && !Connected())
+        m.host().startTimer(RECONNECT_TIMER, kReconnectIntervalMs);
+    return true;
 }
 
 void Connection::ResetMcuFactoryDefault()

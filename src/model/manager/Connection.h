@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace dravo {
@@ -62,6 +63,13 @@ public:
     int PC_UI_Status_Init();
     // Asks, then resets the amplifier to its factory settings on a worker.
     void ResetMcuFactoryDefault();
+    // WM_DEVICE_LOST: the open device (numbered `handleNumber`) failed
+    // without a removal event. Handled as a pull-out, then the device is
+    // tried again until it answers.
+    void DeviceLost(int handleNumber);
+    // RECONNECT_TIMER; false for other timers.
+    bool OnTimer(int id);
+    bool Reconnecting() const { return mReconnecting; }
 
     // --- The device combo ---
     void UpdateDeviceList();
@@ -91,12 +99,28 @@ public:
     // Where "debug.ini" and "noForceUpdate.ini" are looked for. Unset: the
     // configuration folder and the working directory.
     void SetSwitchDirectory(std::filesystem::path dir) { mSwitchDirectory = std::move(dir); }
+    // Sends the live record to the amplifier as a loaded profile is sent
+    // (on the calling worker). Unset: a connection always reads the device.
+    void SetTuneSender(std::function<void()> sender) { mTuneSender = std::move(sender); }
 
 private:
     bool upgrading() const;
     bool presenceFile(const char* name) const;
     void showButtonState(ConnectionState state);
-    void readDeviceThread();
+    // `quiet`: an automatic reconnection attempt, which explains nothing in
+    // a box when the device does not answer. `sendPage`: the page's tune is
+    // sent instead of reading the device.
+    void readDeviceThread(bool quiet, bool sendPage);
+    // The handshake: -1 without an answer, 0 for a device that is not to be
+    // read (wrong model, loader mode), 1 otherwise.
+    int handshake();
+    void readAll();
+    // Offline changes wait on the page: asks whether to send them or read
+    // the amplifier. Null when the connection is to be abandoned.
+    std::optional<bool> askSendPage();
+    void closeDevice(bool announce);
+    void showPlugOutMessage(const std::string& deviceName);
+    void startReconnecting();
     void rememberedProfileThread();
     void checkFirmwareVersion(int model, int master, int slave);
     void rememberLeftDevice(const std::string& name);
@@ -108,6 +132,10 @@ private:
     std::atomic<bool> mForceUpdateActive{false};
     std::filesystem::path mSwitchDirectory;
     bool mEditingName = false;
+    std::function<void()> mTuneSender;
+    bool mReconnecting = false;
+    bool mQuietAttempt = false;
+    bool mAsking = false;
 };
 
 } // namespace dravo

@@ -24,16 +24,29 @@ constexpr int kFilterOutputsPerQuery = 4;
 
 int Connection::PC_UI_Status_Init()
 {
+    const int answered = handshake();
+    if (answered == 1)
+        readAll();
+    return answered == -1 ? -1 : 0;
+}
+
+int Connection::handshake()
+{
     LogWrite("PC_UI_Status_Init\n");
     DeviceLink& link = m.link();
-    const int scene = 0;
-    const int source = 0;
-
     link.PC_Connect(1);
     if (!link.Hand_Connect())
         return -1;
     if (link.State().reportedModel.load() != kModelId || link.State().mcuIsNormalMode.load() != 1)
         return 0;
+    return 1;
+}
+
+void Connection::readAll()
+{
+    DeviceLink& link = m.link();
+    const int scene = 0;
+    const int source = 0;
 
     link.Get_Source();
     link.Get_Main_Volume();
@@ -93,7 +106,6 @@ int Connection::PC_UI_Status_Init()
     link.Get_Ouput_Bridge(scene, source, kBridgePairCount);
 
     LogWrite("PC_UI_Status_Init done\n");
-    return 0;
 }
 
 } // namespace dravo

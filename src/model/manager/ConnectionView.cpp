@@ -6,6 +6,7 @@
 #include "InputSources.h"
 #include "LayoutRules.h"
 #include "EditingRules.h"
+#include "DeviceLink.h"
 #include "ProductInfo.h"
 
 #include <cstdio>
@@ -73,7 +74,10 @@ void Connection::showButtonState(ConnectionState state)
     mState = state;
     const ButtonLook& look = kButtonLooks[static_cast<int>(state)];
     Control& button = m.ctl("btnConnect");
-    button.setText(look.text);
+    // Edits made without an amplifier are not lost silently: the button says
+    // they wait, and connecting asks what to do with them.
+    const bool offline = state == ConnectionState::Disconnected && m.link().HasUnsentChanges();
+    button.setText(offline ? "${btn_offline_changes}" : look.text);
     button.setSelected(look.selected);
     button.setTextColor(look.textColor);
 }
@@ -147,6 +151,9 @@ void Connection::BindView()
     m.layout().SetCurChannelChange(0);
     m.layout().ShowRolesAndMarkers();
 
+    // Whatever setting up the page sent before any amplifier was there is
+    // not an edit of the user's.
+    m.link().ClearUnsentChanges();
     showButtonState(ConnectionState::Disconnected);
 }
 

@@ -57,6 +57,9 @@ public:
     virtual std::string image() const = 0;
     virtual void setImage(const std::string& image) = 0;
     virtual void setFocus() = 0;
+    // The hover text, already in the user's language. Controls that cannot
+    // show one (the stand-in for a missing control) ignore it.
+    virtual void setToolTip(const std::string& text) { static_cast<void>(text); }
 };
 
 } // namespace dravo

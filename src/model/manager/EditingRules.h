@@ -9,6 +9,7 @@
 #include "EqualizerView.h"
 
 #include <cstdint>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -183,11 +184,22 @@ private:
 
     EqualizerManager& m;
 
+    static constexpr std::array<int, 12> filledWith(int value)
+    {
+        std::array<int, 12> a{};
+        a.fill(value);
+        return a;
+    }
     static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min() / 2;
+    // What was last sent per output and for the main volume, so that the
+    // end of a drag does not repeat the request its last move already made.
+    static constexpr int kNothingSent = std::numeric_limits<int>::min();
     std::int64_t mLastLevelSendMs = kNever;
     int mPendingLevel = -1;
+    std::array<int, 12> mLastSentLevelTenths = filledWith(kNothingSent);
     std::int64_t mLastMainVolumeSendMs = kNever;
     bool mMainVolumePending = false;
+    int mLastSentMainVolume = kNothingSent;
     std::int64_t mLastCurveSendMs = kNever;
     bool mCurveBandUnsent = false;
     bool mCurveFilterUnsent = false;

@@ -108,17 +108,27 @@ void EditingRules::SetMainVolumeRelatedAfterDecidedValue(float value, bool send)
 void EditingRules::applyMainVolume(int step, bool send, bool force)
 {
     SenceConfig& s = m.live();
+    const int before = s.mainVolume;
     s.mainVolume = step;
     m.ctl("slider_main_volume").setValue(step);
     showMainVolumeText(step);
-    if (!send)
+    if (!send) {
+        // Set from elsewhere (the device, a profile): what was sent is no
+        // longer what the amplifier has.
+        mLastSentMainVolume = kNothingSent;
+        return;
+    }
+    // The release of a drag repeats its last move: the amplifier has it.
+    if (!force && !mMainVolumePending && before == step && mLastSentMainVolume == step)
         return;
 
     const std::int64_t now = m.host().nowMs();
-    if (force || now - mLastMainVolumeSendMs > kMainVolumeThrottleMs) {
-        if (!force)
-            mLastMainVolumeSendMs = now;
+    // One request per throttle window, the trailing send included, so a move
+    // just after the trailing send does not go out right behind it.
+    if (force || now - mLastMainVolumeSendMs >= kMainVolumeThrottleMs) {
+        mLastMainVolumeSendMs = now;
         mMainVolumePending = false;
+        mLastSentMainVolume = step;
         m.link().Main_Volume_Ctrl(static_cast<float>(mainVolumeAttenuation(step)), false);
     } else {
         mMainVolumePending = true;

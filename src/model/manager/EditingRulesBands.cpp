@@ -6,6 +6,7 @@
 #include "EditingRulesValues.h"
 #include "EqualizerManager.h"
 #include "Log.h"
+#include "ValueSteps.h"
 #include "ValueIntake.h"
 
 #include <algorithm>
@@ -202,8 +203,8 @@ void EditingRules::applyBandEdit(int b, BandValues wanted, BandPath path, bool f
         return;
     EqBand& band = bandOf(m, c, b);
     wanted.freq = clampFreq(wanted.freq);
-    wanted.q = clampQ(wanted.q);
-    wanted.gain = band.type == 0 ? clampGain(wanted.gain) : 0.0f;
+    wanted.q = quantizeQ(clampQ(wanted.q));
+    wanted.gain = band.type == 0 ? quantizeBandGain(clampGain(wanted.gain)) : 0.0f;
 
     // Compared with what the page shows: a bypassed output or a band switched
     // off shows flat, and leaving such a box or hovering such a point must not
@@ -244,8 +245,8 @@ void EditingRules::applyBandEdit(int b, BandValues wanted, BandPath path, bool f
             continue;
         EqBand& other = bandOf(m, member, b);
         other.freq = clampFreq(other.freq + deltaFreq);
-        other.eqFactor = clampQ(other.eqFactor + deltaQ);
-        other.eqGain = other.type == 0 ? clampGain(other.eqGain + deltaGain) : 0.0f;
+        other.eqFactor = quantizeQ(clampQ(other.eqFactor + deltaQ));
+        other.eqGain = other.type == 0 ? quantizeBandGain(clampGain(other.eqGain + deltaGain)) : 0.0f;
         other.enable = 1;
     }
     const int partner = m.partnerOf(c);
@@ -253,6 +254,9 @@ void EditingRules::applyBandEdit(int b, BandValues wanted, BandPath path, bool f
         bandOf(m, partner, b) = band;
 
     applyAutomaticBypass(c, band.eqGain);
+    // Shown again now that the bypass is settled: a bypassed output shows
+    // its bands flat, and the first edit is what ends the bypass.
+    showBand(c, b);
     m.intake().UpdateEqualizer(b);
 
     bool send = true;

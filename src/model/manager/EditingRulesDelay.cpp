@@ -6,6 +6,7 @@
 #include "EditingRulesValues.h"
 #include "EqualizerManager.h"
 #include "Log.h"
+#include "ValueSteps.h"
 #include "SpeakerRoles.h"
 
 #include <algorithm>
@@ -63,7 +64,10 @@ void EditingRules::SendDelay(int c)
 
 void EditingRules::storeDelay(int c, float ms)
 {
-    channel(m, c).delay = std::clamp(ms, 0.0f, kMaxDelayMs);
+    // In milliseconds the step is the amplifier's microsecond; centimetres
+    // and inches are whole units already.
+    ms = std::clamp(ms, 0.0f, kMaxDelayMs);
+    channel(m, c).delay = m.mDelayUnit == DelayUnit::Ms ? quantizeDelayMs(ms) : ms;
     ShowDelay(c);
     SendDelay(c);
 }

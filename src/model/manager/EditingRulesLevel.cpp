@@ -130,6 +130,9 @@ void EditingRules::SetChVolume(int c, int tenths, bool final)
     const int delta = tenths - levelTenths(channel(m, c));
     channel(m, c).gain = static_cast<float>(tenths) / 10.0f;
     ShowLevel(c);
+    // The release of a drag repeats its last move: the amplifier has it.
+    if (delta == 0 && mPendingLevel != c && mLastSentLevelTenths[static_cast<std::size_t>(c)] == tenths)
+        return;
 
     // Group members and the partner move by the same amount from their own
     // level; a bridged member takes its pair along with the member's value.
@@ -171,6 +174,7 @@ void EditingRules::SetChVolume(int c, int tenths, bool final)
 
 void EditingRules::sendLevelNow(int c)
 {
+    mLastSentLevelTenths[static_cast<std::size_t>(c)] = levelTenths(channel(m, c));
     SendLevel(c);
     for (int o : levelFollowers(c))
         SendLevel(o);
@@ -185,6 +189,9 @@ void EditingRules::flushPendingLevel()
     const int c = mPendingLevel;
     mPendingLevel = -1;
     LogWrite("on volume silder CACHE_CH_VOLUME_TIMER index %d\n", c);
+    // The trailing send counts for the throttle: a move right after it
+    // waits its turn like any other.
+    mLastLevelSendMs = m.host().nowMs();
     sendLevelNow(c);
 }
 

@@ -83,7 +83,7 @@ bool EqualizerManager::HandleMessage(Message& message)
 
 void EqualizerManager::OnTimer(int id)
 {
-    if (!mEditing->OnTimer(id))
+    if (!mEditing->OnTimer(id) && !mConnection->OnTimer(id))
         mLayout->OnTimer(id);
 }
 

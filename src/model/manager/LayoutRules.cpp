@@ -47,6 +47,11 @@ bool LayoutRules::CanAssignRole(int c, int role) const
     return m.live().canAssignRole(role, c);
 }
 
+int LayoutRules::RoleBlockedBy(int c, int role) const
+{
+    return m.live().roleBlockedBy(role, c);
+}
+
 void LayoutRules::SetOutputValue(int c, int role, bool fromMenu)
 {
     if (fromMenu && validOutput(c) && !m.live().canAssignRole(role, c)) {
@@ -109,10 +114,18 @@ void LayoutRules::ShowRolesAndMarkers()
     for (int r = 1; r <= kSpeakerPositionCount; ++r)
         setMarkerVisible(r, false);
     for (int j = 0; j < kOutputCount; ++j) {
-        if (const SpeakerRole* row = speakerRole(s.outputs[j]))
-            m.ctl("ch_output_btn_%d", j).setText(std::string(row->shortLabel));
-        if (hasPosition(s.outputs[j]))
+        if (const SpeakerRole* row = speakerRole(s.outputs[j])) {
+            Control& button = m.ctl("ch_output_btn_%d", j);
+            button.setText(std::string(row->shortLabel));
+            // Several outputs may read "Tweeter"; the full role says which.
+            button.setToolTip(m.tr(std::string(row->longLabel)));
+        }
+        if (hasPosition(s.outputs[j])) {
             setMarkerVisible(s.outputs[j], true);
+            // A role can arrive after the delay it shows (the connect-time
+            // read asks for delays first): the marker takes it now.
+            m.editing().ShowDelay(j);
+        }
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // whether the role may be given to output c.
     bool RoleInUse(int role) const;
     bool CanAssignRole(int c, int role) const;
+    // The output whose role keeps c from taking `role`, or -1.
+    int RoleBlockedBy(int c, int role) const;
 
     // --- Link and lock (`btn_link_output`, `btn_lock_output`) -------------
     void SetOutputLink();

@@ -18,6 +18,8 @@ inline constexpr int GET_MAIN_VOLUME_TIMER = 0x1012;
 inline constexpr int CACHE_CH_VOLUME_TIMER = 0x1E13;
 inline constexpr int CACHE_MAIN_VOLUME_TIMER = 0x1E14;
 inline constexpr int STATUS_ATUO_SAVE_TIMER = 0x3001;
+// Tries a lost device again until it answers.
+inline constexpr int RECONNECT_TIMER = 0x1E20;
 
 class ManagerHost : public MessageSink {
 public:

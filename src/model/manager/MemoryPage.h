@@ -51,6 +51,8 @@ public:
     void setImage(const std::string& image) override { mImage = image; }
     void setFocus() override { ++mFocusCount; }
     int focusCount() const { return mFocusCount; }
+    void setToolTip(const std::string& text) override { mToolTip = text; }
+    const std::string& toolTip() const { return mToolTip; }
 
     // Combo items: name of each item (the layout's item names).
     void setItems(std::vector<std::string> names);
@@ -78,6 +80,7 @@ private:
     int mItemHeight = 0;
     std::uint32_t mTextColor = 0xFF000000;
     std::string mImage;
+    std::string mToolTip;
     int mFocusCount = 0;
 };
 

@@ -146,7 +146,10 @@ void ValueIntake::UpdateEqualizer(int band)
         }
         display->setBands(bands);
         display->setSelectedBand(bandGiven ? band : -1);
-        display->setAllBypassed(std::all_of(bands.begin(), bands.end(),
+        // Said only of an output that is bypassed, as its bypass button says:
+        // a freshly reset (flat, but working) equaliser is not bypassed.
+        display->setAllBypassed(channel.bypass == 1 &&
+                                std::all_of(bands.begin(), bands.end(),
                                             [](const DisplayBand& b) { return b.gain == 0.0f; }));
         display->setCrossover(channel.crossover.hp.fs, channel.crossover.lp.fs);
         display->setCurves(curves, live.showOutChEqualizer, c);

@@ -84,6 +84,50 @@ QRect infoLabelRect(const PlotAxes& a, int x, int y, int S, bool parametric)
     return fromEdges(h.lo, v.lo, h.hi, v.hi);
 }
 
+std::vector<QRect> infoLabelPlaces(const PlotAxes& a, int x, int y, int S, bool parametric)
+{
+    const QRect usual = infoLabelRect(a, x, y, S, parametric);
+    // Mirrored about the point: below becomes above and the other way round.
+    const int mirroredTop = 2 * y - usual.bottom() - 1;
+    const int height = usual.height();
+    const int top = std::clamp(mirroredTop, a.top, std::max(a.top, a.bottom - height));
+    const QRect otherSide(usual.left(), top, usual.width(), height);
+    const int inset = scaled(S, 4);
+    const QRect topLeft(a.left + inset, a.top + inset, usual.width(), height);
+    const QRect topRight(a.right - inset - usual.width(), a.top + inset, usual.width(), height);
+    return {usual, otherSide, topLeft, topRight};
+}
+
+std::vector<bool> labelsWithoutOverlap(const std::vector<QRect>& rects, std::initializer_list<int> always,
+                                       const std::vector<QRect>& keepClear)
+{
+    std::vector<bool> drawn(rects.size(), false);
+    std::vector<QRect> taken;
+    for (const int i : always)
+        if (i >= 0 && static_cast<std::size_t>(i) < rects.size() && !drawn[static_cast<std::size_t>(i)]) {
+            drawn[static_cast<std::size_t>(i)] = true;
+            taken.push_back(rects[static_cast<std::size_t>(i)]);
+        }
+    const auto overlapsAny = [](const QRect& r, const std::vector<QRect>& others) {
+        return std::any_of(others.begin(), others.end(), [&r](const QRect& o) { return r.intersects(o); });
+    };
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (drawn[i] || rects[i].isEmpty() || overlapsAny(rects[i], taken) || overlapsAny(rects[i], keepClear))
+            continue;
+        drawn[i] = true;
+        taken.push_back(rects[i]);
+    }
+    return drawn;
+}
+
+QRect firstClearPlace(const std::vector<QRect>& places, const std::vector<QRect>& taken)
+{
+    for (const QRect& place : places)
+        if (std::none_of(taken.begin(), taken.end(), [&place](const QRect& t) { return place.intersects(t); }))
+            return place;
+    return places.empty() ? QRect() : places.front();
+}
+
 QString infoLabelText(int hz, double q, double db, bool parametric)
 {
     if (!parametric)

@@ -7,7 +7,9 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace dravo {
 
@@ -25,6 +27,22 @@ QRect bandHandleRect(const PlotAxes& axes, int x, int y, int S);
 // The selected band's information label, above or below its point.
 QRect infoLabelRect(const PlotAxes& axes, int x, int y, int S, bool parametric);
 QString infoLabelText(int hz, double q, double db, bool parametric);
+
+// Where else the information label may go when its usual place would
+// cover band numbers: the usual place first, then the other side of the
+// point, then the plot's top corners.
+std::vector<QRect> infoLabelPlaces(const PlotAxes& axes, int x, int y, int S, bool parametric);
+
+// Which of the labels in `rects` are drawn so that none covers another:
+// those listed in `always` (indexes; -1 is ignored) are drawn, then the
+// others in order, each only where it overlaps nothing drawn so far and
+// none of `keepClear`.
+std::vector<bool> labelsWithoutOverlap(const std::vector<QRect>& rects, std::initializer_list<int> always,
+                                       const std::vector<QRect>& keepClear);
+
+// The first of `places` that overlaps none of `taken`; the first place when
+// every one does.
+QRect firstClearPlace(const std::vector<QRect>& places, const std::vector<QRect>& taken);
 
 // The two Q handles either side of the band point, farther out for a
 // smaller Q (81 / Q pixels at 100 %).

@@ -127,6 +127,8 @@ private:
 
     // Layout: the whole geometry, or (while dragging) the parts that move.
     void layoutAll();
+    // Draws the legend of the dashed curve; returns where it is.
+    QRect paintPhaseLegend(QPainter& painter);
     void layoutMoving();
     void layoutBand(int index);
     void layoutSelection();
@@ -158,6 +160,9 @@ private:
     QRect mHpRect;
     QRect mLpRect;
     Capture mCapture = NoCapture;
+    // Where a band was caught, and whether the pointer has left that spot.
+    QPoint mPressPoint;
+    bool mMovedSincePress = false;
     QString mInfoText;
     QRect mInfoRect;
     QRect mQLeft;

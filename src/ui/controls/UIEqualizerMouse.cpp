@@ -59,6 +59,8 @@ void UIEqualizer::mousePressEvent(QMouseEvent* event)
         setCursor(mDragAllDirection ? Qt::SizeAllCursor : Qt::SizeVerCursor);
         selectBand(i);
         mCapture = IndexCaptured;
+        mPressPoint = p;
+        mMovedSincePress = false;
         layoutSelection();
         update();
         return;
@@ -87,7 +89,10 @@ void UIEqualizer::mouseMoveEvent(QMouseEvent* event)
         updateHoverCursor(p);
         return;
     case IndexCaptured:
-        dragBand(p, false);
+        if (p != mPressPoint)
+            mMovedSincePress = true;
+        if (mMovedSincePress)
+            dragBand(p, false);
         return;
     case FactorCaptured: {
         if (!validSelection())
@@ -138,7 +143,12 @@ void UIEqualizer::mouseReleaseEvent(QMouseEvent* event)
         return;
     case IndexCaptured:
         setCursor(Qt::PointingHandCursor);
-        dragBand(p, true);
+        // A click only selects: the band keeps its values, whichever pixel
+        // of its number was hit.
+        if (mMovedSincePress || p != mPressPoint)
+            dragBand(p, true);
+        else if (validSelection())
+            send(curve_notify::kEqRelease);
         return;
     case FactorCaptured:
         setCursor(Qt::ArrowCursor);

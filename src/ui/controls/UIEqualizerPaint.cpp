@@ -58,6 +58,60 @@ void drawAligned(QPainter& painter, const QRect& rect, int flags, const QStaticT
     painter.drawStaticText(QPointF(x, y), text);
 }
 
+// Where a text of `size` lands in `box` by the style's alignment.
+QRect alignedRect(const QRect& box, int flags, const QSizeF& size)
+{
+    double x = box.left() + (box.width() - size.width()) / 2;
+    if (flags & Qt::AlignLeft)
+        x = box.left();
+    else if (flags & Qt::AlignRight)
+        x = box.left() + box.width() - size.width();
+    double y = box.top() + (box.height() - size.height()) / 2;
+    if (flags & Qt::AlignTop)
+        y = box.top();
+    else if (flags & Qt::AlignBottom)
+        y = box.top() + box.height() - size.height();
+    return QRectF(QPointF(x, y), size).toAlignedRect();
+}
+
+// Axis labels: small, dim, inside the plot along its bottom and left edges,
+// so the plot keeps its size and the handles their places.
+constexpr int kAxisLabelPixels = 10;
+constexpr QRgb kAxisLabelColor = 0xFF9A9A9A;
+constexpr int kLabelledFrequencies[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+constexpr int kLabelledLevels[] = {10, 5, 0, -5, -10, -15};
+
+struct AxisLabel {
+    QRect rect;
+    QString text;
+    bool level = false; // a level label gives way to band numbers
+};
+
+std::vector<AxisLabel> axisLabels(const PlotAxes& a, const QFontMetrics& metrics, int S)
+{
+    std::vector<AxisLabel> labels;
+    const int pad = std::max(1, S * 3 / 100);
+    const int height = metrics.height();
+    for (const int hz : kLabelledFrequencies) {
+        const QString text = hz >= 1000 ? QString::number(hz / 1000) + QLatin1Char('k') : QString::number(hz);
+        const int width = metrics.horizontalAdvance(text);
+        const int x = std::clamp(a.xOf(hz) - width / 2, a.left + pad, std::max(a.left + pad, a.right - pad - width));
+        labels.push_back({QRect(x, a.bottom - pad - height, width, height), text, false});
+    }
+    const std::size_t frequencyLabels = labels.size();
+    for (const int db : kLabelledLevels) {
+        const QString text = db == 0 ? QStringLiteral("0 dB") : QString::asprintf("%+d", db);
+        const QRect rect(a.left + pad, a.yOf(db) - height / 2, metrics.horizontalAdvance(text), height);
+        // A level label that would sit on the frequency labels is left out.
+        bool clear = true;
+        for (std::size_t i = 0; i < frequencyLabels; ++i)
+            clear = clear && !rect.intersects(labels[i].rect);
+        if (clear)
+            labels.push_back({rect, text, true});
+    }
+    return labels;
+}
+
 } // namespace
 
 void UIEqualizer::changeEvent(QEvent* event)
@@ -152,6 +206,15 @@ void UIEqualizer::paintGrid(QPainter& painter) const
         painter.drawLine(x, a.top, x, a.bottom);
     }
 
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QFont axisFont = pixelFont(font(), kAxisLabelPixels, S());
+    painter.setFont(axisFont);
+    painter.setPen(QColor::fromRgba(kAxisLabelColor));
+    for (const AxisLabel& label : axisLabels(a, QFontMetrics(axisFont), S()))
+        if (!label.level)
+            painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
     if (!mLogo.isNull()) {
         QRect target(QPoint(0, 0), mLogo.deviceIndependentSize().toSize());
         target.moveCenter(plot.center());
@@ -197,6 +260,31 @@ void UIEqualizer::paintCurve(QPainter& painter, int c, double width)
     }
 }
 
+QRect UIEqualizer::paintPhaseLegend(QPainter& painter)
+{
+    // Says what the dashed curve is, in the plot's top right corner: a piece
+    // of dashed line in the selected curve's colour, then the words.
+    const int s = S();
+    const QFont legendFont = pixelFont(font(), kAxisLabelPixels, s);
+    const QFontMetrics metrics(legendFont);
+    const QString text = GetText(QStringLiteral("${curve_phase}"));
+    const int pad = std::max(1, s * 4 / 100);
+    const int sample = s * 18 / 100;
+    const int gap = s * 4 / 100;
+    const int width = sample + gap + metrics.horizontalAdvance(text) + pad;
+    const QRect rect(mAxes.right - pad - width, mAxes.top + pad, width, metrics.height());
+    const double w = std::max(s * 2 / 100.0, 1.0);
+    painter.setPen(QPen(mLook.curveColor(mCurrentChannel, true), w, Qt::SolidLine, Qt::FlatCap));
+    const double y = rect.center().y() + 0.5;
+    for (double x = rect.left(); x < rect.left() + sample; x += 6 * w)
+        painter.drawLine(QPointF(x, y), QPointF(std::min(x + 3 * w, double(rect.left() + sample)), y));
+    painter.setFont(legendFont);
+    painter.setPen(QColor::fromRgba(kAxisLabelColor));
+    painter.drawText(QRect(rect.left() + sample + gap, rect.top(), width - sample - gap, rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+    return rect;
+}
+
 void UIEqualizer::paintLabels(QPainter& painter)
 {
     const int s = S();
@@ -218,14 +306,70 @@ void UIEqualizer::paintLabels(QPainter& painter)
     const QColor selected = QColor::fromRgba(curve_colors::kSelected);
     const QColor plain = QColor::fromRgba(curve_colors::kLabel);
 
+    // What the band numbers must leave readable: the axis labels and the
+    // legend of the dashed curve.
+    const QFont axisFont = pixelFont(font(), kAxisLabelPixels, s);
+    const std::vector<AxisLabel> axis = axisLabels(mAxes, QFontMetrics(axisFont), s);
+    std::vector<QRect> keepClear;
+    for (const AxisLabel& label : axis)
+        if (!label.level)
+            keepClear.push_back(label.rect);
+    if (mPhaseShown && mCurrentChannel >= 0 && mCurrentChannel < kChannels)
+        keepClear.push_back(paintPhaseLegend(painter));
+    painter.setFont(labelFont);
+
+    // Numbers of bands close together would run into each other: each is
+    // drawn only where it is clear of those drawn before it, the selected
+    // (and so the dragged) band's always.
+    // With a little room around each, so neighbours never touch ("1213").
+    const int room = std::max(1, s * 3 / 100);
+    std::vector<QRect> numberRects;
+    for (int i = 0; i < bandCount(); ++i)
+        numberRects.push_back(
+            alignedRect(mBands[std::size_t(i)].rect, mLook.textFlags, mNumberTexts[std::size_t(i)].size())
+                .adjusted(-room, 0, room, 0));
+    const int pinned = validSelection() ? mCurrentControlIndex : -1;
+    std::vector<bool> shown = labelsWithoutOverlap(numberRects, {pinned}, keepClear);
+
+    // The read-out goes where it covers no number, the selected one's included.
+    QRect infoRect = mInfoRect;
+    if (validSelection()) {
+        std::vector<QRect> taken = keepClear;
+        for (std::size_t i = 0; i < numberRects.size(); ++i)
+            if (shown[i])
+                taken.push_back(numberRects[i]);
+        const BandHandle& h = mBands[std::size_t(mCurrentControlIndex)];
+        std::vector<QRect> places = infoLabelPlaces(mAxes, h.x, h.y, s, mDragAllDirection);
+        places.front() = mInfoRect;
+        infoRect = firstClearPlace(places, taken);
+        keepClear.push_back(infoRect);
+        shown = labelsWithoutOverlap(numberRects, {pinned}, keepClear);
+    }
+
     for (int i = 0; i < bandCount(); ++i) {
+        if (!shown[std::size_t(i)])
+            continue;
         painter.setPen(i == mCurrentControlIndex ? selected : plain);
         drawAligned(painter, mBands[std::size_t(i)].rect, mLook.textFlags, mNumberTexts[std::size_t(i)]);
     }
 
+    // Level labels where no band number or read-out is.
+    painter.setFont(axisFont);
+    painter.setPen(QColor::fromRgba(kAxisLabelColor));
+    for (const AxisLabel& label : axis) {
+        if (!label.level || (validSelection() && label.rect.intersects(infoRect)))
+            continue;
+        bool clear = true;
+        for (std::size_t i = 0; i < numberRects.size() && clear; ++i)
+            clear = !(shown[i] && numberRects[i].intersects(label.rect));
+        if (clear)
+            painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+    }
+    painter.setFont(labelFont);
+
     if (validSelection()) {
         painter.setPen(selected);
-        drawLabel(painter, mInfoRect, mLook, mInfoText);
+        drawLabel(painter, infoRect, mLook, mInfoText);
         if (mDragAllDirection) {
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(QPen(selected, s / 100));

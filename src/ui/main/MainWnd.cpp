@@ -17,6 +17,7 @@
 #include "MsgWnd.h"
 #include "NotifyAdapter.h"
 #include "ProductInfo.h"
+#include "ProfileToDevice.h"
 #include "QtDeviceCombo.h"
 #include "QtManagerHost.h"
 #include "QtPage.h"
@@ -101,7 +102,7 @@ void CMainWnd::InitWindow()
 {
     // The loader scales a layout as it builds it, so the scale and the
     // languages are settled before the page is built rather than after.
-    mDpi = mOptions.dpi > 0 ? mOptions.dpi : screensDpi();
+    mDpi = chooseDpi();
     SetCurrentDisplayScale(DisplayScale(mDpi));
     RegisterCurveControls();
     SetTextProvider([](const QString&) { return QString(); });
@@ -198,6 +199,7 @@ void CMainWnd::claimSingleInstance()
 void CMainWnd::connectFirstDevice()
 {
     Connection& connection = mManager->connection();
+    connection.SetTuneSender([this] { SetReadCurProfileToMCU(mManager->link(), mManager->live()); });
     connection.UpdateDeviceList();
     connection.SelectFirstDevice();
     connection.ConnectDevice(false);
@@ -245,9 +247,13 @@ void CMainWnd::closeEvent(QCloseEvent* event)
         mOptions.quit();
 }
 
-int CMainWnd::screensDpi() const
+// The scale asked for on the command line, else the one the screens
+// suggest; lowered until the window fits the screen.
+int CMainWnd::chooseDpi() const
 {
-    return mOptions.displayDpi ? mOptions.displayDpi() : ComputeDisplayDpi();
+    if (mOptions.dpi <= 0 && mOptions.displayDpi)
+        return mOptions.displayDpi();
+    return ChooseDisplayDpi(mOptions.dpi, QSize(kMainWindowWidth, kMainWindowHeight), !mOptions.offScreen);
 }
 
 // Qt follows the screens by itself; only a change of the scale this program
@@ -257,11 +263,7 @@ void CMainWnd::OnDisplayChange()
 {
     if (mClosed)
         return;
-    if (mOptions.dpi > 0) {
-        LogWrite("display changed, the scale asked for stays\n");
-        return;
-    }
-    const int dpi = screensDpi();
+    const int dpi = chooseDpi();
     if (dpi == mDpi)
         return;
     if (!Settled()) {

@@ -46,6 +46,9 @@ struct MainWndOptions {
     bool demo = false;
     // Display DPI to use instead of the one chosen from the screens; 0: choose.
     int dpi = 0;
+    // The window is only pictured, not shown on this screen: its scale need
+    // not fit the screen's area.
+    bool offScreen = false;
     // Registered language name for this run instead of the stored one; the
     // settings file is left as it is. Empty: the stored one.
     QString language;
@@ -120,7 +123,7 @@ protected:
 
 private:
     void InitWindow();
-    int screensDpi() const;
+    int chooseDpi() const;
     void buildPage();
     void tearDownPage();
     void showTitle();

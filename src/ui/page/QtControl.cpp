@@ -366,6 +366,12 @@ void QtControl::setImage(const std::string& image)
     SetSkinImage(mWidget, QString::fromStdString(image));
 }
 
+void QtControl::setToolTip(const std::string& text)
+{
+    if (QWidget* w = mWidget)
+        w->setToolTip(QString::fromStdString(text));
+}
+
 void QtControl::setFocus()
 {
     QWidget* w = mWidget;

@@ -61,6 +61,7 @@ public:
     std::string image() const override;
     void setImage(const std::string& image) override;
     void setFocus() override;
+    void setToolTip(const std::string& text) override;
 
     // Shows the text last set again, in the current language.
     void retranslate();

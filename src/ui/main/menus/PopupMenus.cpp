@@ -162,7 +162,11 @@ void PopupMenus::adjustOutput(QMenu& menu, int channel)
             continue;
         action->setIcon(layout.RoleInUse(role.code) ? mark : QIcon());
         action->setIconVisibleInMenu(true);
-        action->setEnabled(layout.CanAssignRole(channel, role.code));
+        const int blocker = layout.RoleBlockedBy(channel, role.code);
+        action->setEnabled(blocker < 0);
+        // A greyed role says why: the output that already plays that band.
+        if (blocker >= 0)
+            action->setText(action->text() + QStringLiteral("  (CH%1)").arg(blocker + 1));
     }
 }
 
