@@ -1,5 +1,7 @@
 #include "CommandQueue.h"
 
+#include <chrono>
+
 namespace dravo {
 
 void CommandQueue::append(CommandRecord record)
@@ -35,6 +37,12 @@ void CommandQueue::waitForWork(const std::atomic<std::uint8_t>& keepRunning)
 {
     std::unique_lock lock(mMutex);
     mWork.wait(lock, [&] { return !mRecords.empty() || !keepRunning; });
+}
+
+void CommandQueue::waitForWorkFor(const std::atomic<std::uint8_t>& keepRunning, int ms)
+{
+    std::unique_lock lock(mMutex);
+    mWork.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !mRecords.empty() || !keepRunning; });
 }
 
 void CommandQueue::wakeAll()

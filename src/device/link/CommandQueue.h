@@ -45,6 +45,8 @@ public:
     // Blocks until a record is waiting or `keepRunning` reads false after a
     // wake-up (see wakeAll).
     void waitForWork(const std::atomic<std::uint8_t>& keepRunning);
+    // As waitForWork, but gives up after `ms` milliseconds.
+    void waitForWorkFor(const std::atomic<std::uint8_t>& keepRunning, int ms);
 
     // Wakes a waiting worker so it looks at its run flag again.
     void wakeAll();

@@ -90,6 +90,8 @@ public:
     // A device that stops answering this many replies in a row while the
     // request path is open counts as gone.
     static constexpr int kTimeoutsForLoss = 3;
+    // How often an idle worker looks whether the device has gone.
+    static constexpr int kIdleCheckMs = 500;
     // Names the open device; a new open gives a new number.
     int HandleNumber() const { return mHandleNumber.load(); }
 

@@ -116,7 +116,12 @@ void DeviceLink::McuCmdThread()
     while (mWorkerRun) {
         std::optional<CommandRecord> record = mQueue.takeOrMarkIdle();
         if (!record) {
-            mQueue.waitForWork(mWorkerRun);
+            // While idle, look now and then whether the device has gone
+            // without a removal event, so a dead amplifier does not show as
+            // connected until the next edit.
+            mQueue.waitForWorkFor(mWorkerRun, kIdleCheckMs);
+            if (const std::shared_ptr<HidConnection> connection = handle(); connection && connection->peerGone())
+                reportLost(connection.get(), "the device closed its end");
             continue;
         }
         logRecord(*record);

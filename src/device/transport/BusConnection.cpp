@@ -175,6 +175,18 @@ std::optional<std::string> BusConnection::indexedString(int index) {
     return deviceString(descriptor_.indexedString(index));
 }
 
+bool BusConnection::peerGone() {
+    CallGate::Pass pass(gate_);
+    if (!pass)
+        return false; // being closed by us, not gone
+    if (peerGone_)
+        return true;
+    pollfd fd{fd_, POLLRDHUP, 0};
+    if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+        peerGone_ = true;
+    return peerGone_;
+}
+
 void BusConnection::setNonblocking(bool) {
     // Every read here carries its own time-out, so there is nothing to switch.
 }

@@ -33,6 +33,7 @@ public:
     std::optional<std::string> serialNumber() override;
     std::optional<std::string> indexedString(int index) override;
 
+    bool peerGone() override;
     void setNonblocking(bool on) override;
     std::string lastError() override;
     void close() override;

@@ -50,6 +50,11 @@ public:
     virtual std::optional<std::string> serialNumber() = 0;
     virtual std::optional<std::string> indexedString(int index) = 0;
 
+    // True when the device is known to be gone although no read or write
+    // has failed yet (the other end closed the connection). Never blocks;
+    // a connection that cannot tell says false.
+    virtual bool peerGone() { return false; }
+
     virtual void setNonblocking(bool on) = 0;
     virtual std::string lastError() = 0;
 
