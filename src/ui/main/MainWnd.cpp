@@ -16,6 +16,7 @@
 #include "ModalWnd.h"
 #include "MsgWnd.h"
 #include "NotifyAdapter.h"
+#include "PanelWindows.h"
 #include "ProductInfo.h"
 #include "QtDeviceCombo.h"
 #include "QtManagerHost.h"
@@ -355,6 +356,8 @@ void CMainWnd::ApplyDpi(int dpi)
 
 void CMainWnd::OpenWindow(const QString& which)
 {
+    if (OpenPanelWindow(which, this, *mManager))
+        return;
     // The feature windows join here as they are built.
     LogWrite("window %s is not part of this build\n", which.toUtf8().constData());
 }
