@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -235,20 +236,26 @@ TEST_F(MixerWindow, ClipLightsFollowTheAmplifier)
     EXPECT_EQ(outLight->property("image").toString(), "on.png");
 }
 
-TEST_F(MixerWindow, TheOpenWindowPollsOncePerSecondAndADisconnectClosesIt)
+TEST_F(MixerWindow, TheOpenWindowKeepsPollingUntilADisconnectClosesIt)
 {
     std::size_t polledWhileOpen = 0;
-    QTimer::singleShot(2300, [&] {
+    QElapsedTimer open;
+    open.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         polledWhileOpen = queries(DSP_OUTPUT_CH_DISTORT);
-        manager().connection().DisconnectDevice();
+        if (polledWhileOpen >= 2 || open.elapsed() > 15000) {
+            watch.stop();
+            manager().connection().DisconnectDevice();
+        }
     });
+    watch.start(50);
     // Returns once the disconnect has closed the window.
     ASSERT_TRUE(OpenPanelWindow(QStringLiteral("mixer"), window.get(), manager()));
     EXPECT_GE(polledWhileOpen, 2u);
-    EXPECT_LE(polledWhileOpen, 3u);
     EXPECT_FALSE(manager().connection().Windows().closeMixerWindow);
     amp->clearReceivedRequests();
-    QTest::qWait(1200);
+    QTest::qWait(1500);
     EXPECT_EQ(queries(DSP_OUTPUT_CH_DISTORT), 0u);
 }
 

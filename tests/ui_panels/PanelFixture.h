@@ -29,7 +29,8 @@ protected:
         options.latencyMs = 1;
         amp = bus.attach("demo", options);
         MainWndOptions o;
-        o.dpi = 96;
+        o.dpi = dpi;
+        o.language = language;
         o.demo = true;
         o.lockDirectory = mDir.path();
         o.switchDirectory = mDir.path().toStdString();
@@ -79,6 +80,9 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Set before SetUp to open at another scale or in another language.
+    int dpi = 96;
+    QString language;
     QTemporaryDir mDir;
     sim::SimBackend bus;
     std::shared_ptr<sim::SimulatedAmplifier> amp;
