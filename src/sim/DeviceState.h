@@ -107,6 +107,17 @@ struct AmpSettings {
     std::array<std::uint8_t, kCsAutoSettingSize> csAutoSetting{};
     RoomCalibration calibration;
     std::map<std::uint32_t, std::uint32_t> memory;
+    // What the amplifier measures rather than stores; tests set them to make
+    // a signal clip or an input hum.
+    std::array<std::uint8_t, kInputCount> inputClip{};
+    std::array<std::uint8_t, kOutputCount> outputClip{};
+    // Input level as whole dB + 100 and tenths; 20 is -80 dB.
+    std::array<std::array<std::uint8_t, 2>, kInputCount> inputNoise = [] {
+        std::array<std::array<std::uint8_t, 2>, kInputCount> levels{};
+        for (auto& level : levels)
+            level = {20, 0};
+        return levels;
+    }();
 };
 
 struct StoredScene {

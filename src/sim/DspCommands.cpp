@@ -19,10 +19,9 @@ constexpr std::uint8_t kMaxNoiseGateThreshold = 31;
 // Filter_Ctrl section numbers.
 constexpr std::uint8_t kHighPassSection = 2;
 constexpr std::uint8_t kLowPassSection = 1;
-// What the simulated inputs measure: noise at -80.0 dB (sent as dB + 100),
-// no clipping; calibration finds speakers 1 m away plus 25 cm per output, a
+// Input levels and clipping come from the device state (tests set them);
+// calibration finds speakers 1 m away plus 25 cm per output, a
 // flat response, and a spectrum 20 dB down.
-constexpr std::uint8_t kInputNoiseWhole = 20;
 constexpr std::int8_t kSpectrumLevelDb = -20;
 // Calibration states reported by IRC_Get.
 constexpr std::uint8_t kIrcTestDone = 10;
@@ -468,9 +467,10 @@ bool getInputNoise(CommandContext& ctx, const Request& r)
 {
     if (r.data.size() < 2)
         return false;
-    replyRange(ctx, r, {}, clampRange(r.data[0], r.data[1], kInputCount), 2, [](int, std::uint8_t* out) {
-        out[0] = kInputNoiseWhole;
-        out[1] = 0;
+    const auto& levels = ctx.state.amp.inputNoise;
+    replyRange(ctx, r, {}, clampRange(r.data[0], r.data[1], kInputCount), 2, [&](int in, std::uint8_t* out) {
+        out[0] = levels[in][0];
+        out[1] = levels[in][1];
     });
     return true;
 }
@@ -481,7 +481,10 @@ bool getDistort(CommandContext& ctx, const Request& r)
 {
     if (r.data.size() < 4)
         return false;
-    replyRange(ctx, r, {r.data[1]}, clampRange(r.data[2], r.data[3], Count), 1, [](int, std::uint8_t* out) { *out = 0; });
+    const std::uint8_t* flags =
+        Count == kInputCount ? ctx.state.amp.inputClip.data() : ctx.state.amp.outputClip.data();
+    replyRange(ctx, r, {r.data[1]}, clampRange(r.data[2], r.data[3], Count), 1,
+               [flags](int ch, std::uint8_t* out) { *out = flags[ch]; });
     return true;
 }
 

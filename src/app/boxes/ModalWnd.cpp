@@ -56,6 +56,13 @@ CModalWnd::CModalWnd(QWidget* owner, const QString& layoutId, const QString& cla
     mNotify = new NotifyAdapter(mRoot, [this](const Notification& n) { Notify(n); });
 }
 
+// Closing a window that is still shown moves the focus out of its boxes;
+// the notifications that makes must not reach a window half destroyed.
+CModalWnd::~CModalWnd()
+{
+    delete mNotify;
+}
+
 int CModalWnd::DoModal()
 {
     CenterOverOwner();

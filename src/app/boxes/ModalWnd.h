@@ -22,6 +22,7 @@ class CModalWnd : public QDialog {
     Q_OBJECT
 public:
     CModalWnd(QWidget* owner, const QString& layoutId, const QString& className, const QString& windowName);
+    ~CModalWnd() override;
 
     // Centres over the owner and runs modally; returns the close result.
     int DoModal();

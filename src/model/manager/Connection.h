@@ -92,6 +92,7 @@ public:
     // The device combo (its items are made here); null: the page has none.
     void SetDeviceCombo(DeviceComboView* combo) { mCombo = combo; }
     void SetWindows(ConnectionWindows windows) { mWindows = std::move(windows); }
+    ConnectionWindows& Windows() { return mWindows; }
     // Set while the forced firmware update runs: a re-connection is handed
     // to it, and an unplug shows no message.
     void SetForceUpdateActive(bool active) { mForceUpdateActive = active; }

@@ -116,12 +116,6 @@ void Connection::BindView()
         level.setRange(kLevelSliderMin, kLevelSliderMax);
         level.setStep(kLevelSliderStep);
     }
-    // A layout with one level slider for the selected output.
-    if (!m.has("slider_ch_volume_0")) {
-        Control& level = m.ctl("slider_ch_volume");
-        level.setRange(kLevelSliderMin, kLevelSliderMax);
-        level.setStep(kLevelSliderStep);
-    }
     m.layout().ShowInputSelectors();
     live.syncGroup.fill(0);
     live.delayLinkGroup.fill(0);

@@ -154,7 +154,6 @@ private:
     enum class BandPath { Text, Slider, Curve };
 
     // Levels
-    Control& levelControl(const char* own, const char* selected, int c);
     void sendLevelNow(int c);
     std::vector<int> levelFollowers(int c) const;
     void flushPendingLevel();

@@ -49,10 +49,6 @@ void EditingRules::ShowLevel(int c)
     const int tenths = levelTenths(channel(m, c));
     m.ctl("slider_ch_volume_%d", c).setValue(tenths);
     m.ctl("edit_ch_volume_%d", c).setText(LevelText(tenths));
-    if (c == m.live().currOutChannel) {
-        m.ctl("slider_ch_volume").setValue(tenths);
-        m.ctl("edit_ch_volume").setText(LevelText(tenths));
-    }
 }
 
 void EditingRules::SendLevel(int c)
@@ -63,22 +59,11 @@ void EditingRules::SendLevel(int c)
     m.link().Trim_Ctrl(m.live().sceneId, 0, c, c, attenuation, false);
 }
 
-// The level control of output c: its own, or the one control a layout has
-// for the selected output.
-Control& EditingRules::levelControl(const char* own, const char* selected, int c)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, own, c);
-    if (!m.has(name) && c == m.live().currOutChannel && m.has(selected))
-        return m.ctl(selected);
-    return m.ctl(std::string(name));
-}
-
 void EditingRules::SetChVolumeSlider(int c)
 {
     if (!validOutput(c))
         return;
-    SetChVolume(c, levelControl("slider_ch_volume_%d", "slider_ch_volume", c).value(), false);
+    SetChVolume(c, m.ctl("slider_ch_volume_%d", c).value(), false);
 }
 
 void EditingRules::SetChVolumeEdit(int c)
@@ -86,7 +71,7 @@ void EditingRules::SetChVolumeEdit(int c)
     if (!validOutput(c))
         return;
     const auto tenths =
-        LevelTenthsFromText(levelControl("edit_ch_volume_%d", "edit_ch_volume", c).text(), m.tr(kOffText));
+        LevelTenthsFromText(m.ctl("edit_ch_volume_%d", c).text(), m.tr(kOffText));
     if (!tenths) {
         // Not a number: the box goes back to the level it had.
         ShowLevel(c);
@@ -244,8 +229,6 @@ void EditingRules::ApplyMute(int c, int value, bool send)
     for (int o : outputs) {
         channel(m, o).mute = value;
         m.ctl("ch_mute_%d", o).setChecked(value == 1);
-        if (o == m.live().currOutChannel)
-            m.ctl("ch_mute").setChecked(value == 1);
         if (send) {
             const int flags[] = {value};
             m.link().Mute_Ch_Ctrl(m.live().sceneId, 0, o, o, flags, false);
@@ -270,10 +253,6 @@ void EditingRules::ApplyPhase(int c, int value, bool send)
         Control& button = m.ctl("ch_phase_%d", o);
         button.setChecked(value == 1);
         button.setText(text);
-        if (o == m.live().currOutChannel) {
-            m.ctl("ch_phase").setChecked(value == 1);
-            m.ctl("ch_phase").setText(text);
-        }
         if (send) {
             const int flags[] = {value};
             m.link().Phase_Ctrl(m.live().sceneId, 0, o, o, flags, false);

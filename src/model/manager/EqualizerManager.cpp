@@ -4,6 +4,7 @@
 #include "DeviceLink.h"
 #include "EditingRules.h"
 #include "LayoutRules.h"
+#include "Log.h"
 #include "SenceCurve.h"
 #include "ValueIntake.h"
 
@@ -99,6 +100,14 @@ SenceConfig* EqualizerManager::sceneRecord(int sceneNumber)
 Control& EqualizerManager::ctl(const std::string& name)
 {
     Control* control = mPage ? mPage->find(name) : nullptr;
+#ifndef NDEBUG
+    // A name the page lacks turns the control into one that does nothing;
+    // debug builds say so once per name, loudly.
+    if (!control && mPage && mReportedMissing.insert(name).second) {
+        LogWrite("ERROR: the page has no control \"%s\"\n", name.c_str());
+        std::fprintf(stderr, "ERROR: the page has no control \"%s\"\n", name.c_str());
+    }
+#endif
     return control ? *control : gNullControl;
 }
 

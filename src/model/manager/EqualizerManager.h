@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<LayoutRules> mLayout;
     std::unique_ptr<ValueIntake> mIntake;
     std::unique_ptr<Connection> mConnection;
+    std::set<std::string> mReportedMissing;
 };
 
 } // namespace dravo

@@ -181,13 +181,7 @@ void LayoutRules::SetCurChannelChange(int c)
         m.ctl("ch_enable_%d", i).setSelected(i == c || i == partner);
     m.ctl("ch_title").setText("CH" + std::to_string(c + 1));
 
-    // The single controls of a layout without per-output ones follow the
-    // selected output; nothing is sent.
     m.editing().ShowLevel(c);
-    const ChannelConfig& ch = s.channels[c];
-    m.ctl("ch_mute").setChecked(ch.mute != 0);
-    m.ctl("ch_phase").setChecked(ch.phase != 0);
-    m.ctl("ch_phase").setText(ch.phase != 0 ? "${reverse phase}" : "${positive_phase}");
 
     for (int i = 0; i < kOutputCount; ++i) {
         for (const char* border : kChannelBorders)

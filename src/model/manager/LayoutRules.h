@@ -42,6 +42,9 @@ public:
     // runs on a worker behind the loading box; otherwise only the flag, the
     // pair's controls and the bridge request change.
     void SetBridge(int p, bool on, bool fromUser);
+    // The same change with its copy done here and now (the mixer window,
+    // which has no loading box over it).
+    void SetBridgeNow(int p, bool on);
     // Flag of pair p from the record onto its controls; the bridge request
     // with all six flags when `sendRequest`.
     void ApplyBridgeFlag(int p, bool sendRequest);

@@ -88,6 +88,17 @@ void LayoutRules::SetBridge(int p, bool on, bool fromUser)
     });
 }
 
+void LayoutRules::SetBridgeNow(int p, bool on)
+{
+    SetBridge(p, on, false);
+    if (p < 0 || p >= kBridgePairCount)
+        return;
+    if (on)
+        copyBridgedPair(p);
+    else
+        unbridgePair(p);
+}
+
 void LayoutRules::copyBridgedPair(int p)
 {
     SenceConfig& s = m.live();

@@ -514,6 +514,24 @@ void compressorOn(EqualizerManager& m, int, const Message& message)
     s->channels[static_cast<std::size_t>(r->channel)].compressorOn = r->value != 0 ? 1 : 0;
 }
 
+// The mixer's clip indicators read these flags; the replies carry no scene.
+void distortion(EqualizerManager& m, int code, const Message& message)
+{
+    const auto* r = recordAs<DistortRecord>(message);
+    if (!r || !validSource(r->source))
+        return;
+    const bool inputs = code == DSP_INPUT_CH_DISTORT;
+    const int count = inputs ? kInputsPerSource : kOutputCount;
+    const auto source = static_cast<std::size_t>(r->source);
+    for (int ch = std::max(r->first, 0); ch <= r->last && ch < count && ch < kRangeArraySize; ++ch) {
+        const int clipping = r->values[static_cast<std::size_t>(ch)] != 0 ? 1 : 0;
+        if (inputs)
+            m.live().inDistort[source][static_cast<std::size_t>(ch)] = clipping;
+        else
+            m.live().outDistort[source][static_cast<std::size_t>(ch)] = clipping;
+    }
+}
+
 struct DspIntakeRow {
     std::uint8_t code;
     Intake apply;
@@ -557,6 +575,8 @@ constexpr DspIntakeRow kDspIntake[] = {
     {DSP_NOISE_GATE, noiseGate},
     {DSP_NOISE_GATE_DRC_GAIN, noiseGateDrcGain},
     {DSP_NOISE_GATE_THRESHOLD, noiseGateThreshold},
+    {DSP_INPUT_CH_DISTORT, distortion},
+    {DSP_OUTPUT_CH_DISTORT, distortion},
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ModalWnd.h"
 #include "MsgWnd.h"
 #include "NotifyAdapter.h"
+#include "PanelWindows.h"
 #include "ProductInfo.h"
 #include "ProfileToDevice.h"
 #include "QtDeviceCombo.h"
@@ -377,6 +378,8 @@ void CMainWnd::ApplyDpi(int dpi)
 
 void CMainWnd::OpenWindow(const QString& which)
 {
+    if (OpenPanelWindow(which, this, *mManager))
+        return;
     // The feature windows join here as they are built.
     LogWrite("window %s is not part of this build\n", which.toUtf8().constData());
 }

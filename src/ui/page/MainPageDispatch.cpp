@@ -24,8 +24,6 @@
 namespace dravo {
 namespace {
 
-// The web address "web_btn_1" would open; none in this configuration.
-constexpr const char* kWebAddress = "";
 // An auto-save slot that holds no saved scene.
 constexpr const char* kEmptyAutoSave = "--:--";
 
@@ -140,28 +138,15 @@ bool MainPageDispatch::onClick(const Notification& n)
         mActions.Minimize();
         return true;
     }
-    bool matched = false;
-    if (n.name == QLatin1String("web_btn_1")) {
-        // The shell would open the address; there is none to open here.
-        matched = true;
-        if (*kWebAddress != '\0')
-            LogWrite("open %s\n", kWebAddress);
-    }
     const bool first = onClickTable(n);
     const bool further = onClickFurther(n);
-    return matched || first || further;
+    return first || further;
 }
 
 bool MainPageDispatch::onClickTable(const Notification& n)
 {
     using D = MainPageDispatch;
     static constexpr Row kRows[] = {
-        {Match::Exact, "btnDpi",
-         [](D& d, const Notification&) {
-             // The scale selector is a debugging aid; its text is the DPI.
-             if (Control* selector = d.mPage.find("dpi_select"))
-                 d.mActions.ApplyDpi(QString::fromStdString(selector->text()).trimmed().toInt());
-         }},
         {Match::Prefix, "ch_output_btn",
          [](D& d, const Notification& n) { d.mActions.ShowOutputMenu(n.index(), n.sender); }},
         {Match::Exact, "btnConnect", [](D& d, const Notification&) { d.m.connection().ConnectDevice(true); }},
@@ -268,15 +253,7 @@ bool MainPageDispatch::onSelectChanged(const Notification& n)
     static constexpr Row kRows[] = {
         {Match::Prefix, "ch_show_",
          [](D& d, const Notification& n) { d.m.layout().SetCurveShown(n.index(), n.value != 0); }},
-        {Match::Exact, "ch_mute",
-         [](D& d, const Notification& n) {
-             const int c = d.currentChannel();
-             d.m.live().channels[static_cast<std::size_t>(c)].mute = n.value != 0 ? 1 : 0;
-             d.m.editing().ApplyMute(c, n.value != 0 ? 1 : 0, true);
-         }},
         {Match::Prefix, "ch_mute_", [](D& d, const Notification& n) { d.m.editing().SetChMute(n.index()); }},
-        {Match::Exact, "ch_phase",
-         [](D& d, const Notification& n) { d.m.editing().ApplyPhase(d.currentChannel(), n.value != 0 ? 1 : 0, true); }},
         {Match::Prefix, "ch_phase_", [](D& d, const Notification& n) { d.m.editing().SetChPhase(n.index()); }},
         {Match::Prefix, "ch_solo_",
          [](D& d, const Notification& n) {
@@ -323,11 +300,6 @@ bool MainPageDispatch::onSliderValue(const Notification& n)
          }},
         {Match::Exact, "slider_main_volume", [](D& d, const Notification&) { d.m.editing().SetMainVolumeSlider(); }},
         {Match::Exact, "slider_acc", [](D& d, const Notification&) { d.m.editing().SetAccSlider(); }},
-        {Match::Exact, "slider_ch_volume",
-         [](D& d, const Notification& n) {
-             LogWrite("on volume silder %s valuechanged index %d\n", nameOf(n).constData(), n.index());
-             d.m.editing().SetChVolumeSlider(d.currentChannel());
-         }},
         {Match::Prefix, "slider_ch_volume_",
          [](D& d, const Notification& n) { d.m.editing().SetChVolumeSlider(n.index()); }},
         {Match::Prefix, "slider_ch_delay_",
@@ -353,8 +325,6 @@ bool MainPageDispatch::onStep(const Notification& n, bool up)
         {Match::Prefix, "lp_freq", [](D& d, const Notification&) { d.m.editing().SetLpFreqUp(d.mStepUp); }},
         {Match::Prefix, "edit_main_volume", [](D& d, const Notification&) { d.m.editing().SetMainVolumeUp(d.mStepUp); }},
         {Match::Prefix, "edit_acc", [](D& d, const Notification&) { d.m.editing().SetAccUp(d.mStepUp); }},
-        {Match::Exact, "edit_ch_volume",
-         [](D& d, const Notification&) { d.m.editing().SetChVolumeUp(d.currentChannel(), d.mStepUp); }},
         {Match::Prefix, "edit_ch_volume_",
          [](D& d, const Notification& n) { d.m.editing().SetChVolumeUp(n.index(), d.mStepUp); }},
         {Match::Prefix, "edit_ch_delay_",
@@ -432,8 +402,6 @@ bool MainPageDispatch::applyTyped(const Notification& n, const Row* bandRows, st
     static constexpr Row kTail[] = {
         {Match::Prefix, "hp_freq", [](D& d, const Notification&) { d.m.editing().SetFreqDivider(FilterSide::HighPass); }},
         {Match::Prefix, "lp_freq", [](D& d, const Notification&) { d.m.editing().SetFreqDivider(FilterSide::LowPass); }},
-        {Match::Exact, "edit_ch_volume",
-         [](D& d, const Notification&) { d.m.editing().SetChVolumeEdit(d.currentChannel()); }},
         {Match::Prefix, "edit_ch_volume_",
          [](D& d, const Notification& n) { d.m.editing().SetChVolumeEdit(n.index()); }},
         {Match::Prefix, "spk_delay_", [](D& d, const Notification& n) { d.m.editing().SetSpeakerDelayEdit(n.index()); }},
@@ -524,7 +492,6 @@ bool MainPageDispatch::onItemSelect(const Notification& n)
          }},
         {Match::Exact, "btn_input_source", [](D& d, const Notification& n) { d.m.layout().SetInputSource(n.value); }},
         {Match::Exact, "btn_devices", [](D& d, const Notification&) { d.m.connection().SetDevice(); }},
-        {Match::Exact, "btn_channel_select", [](D&, const Notification&) {}},
     };
     return runFirst(*this, kRows, n);
 }

@@ -1,0 +1,90 @@
+// Every feature window in both languages at 100 % and 150 %: built from its
+// layout with every control its code asks for, and no text cut off. With
+// DRAVO_PANEL_SHOTS set to a folder, each window is also saved there as a
+// picture to look at.
+#include "PanelFixture.h"
+
+#include "ModalWnd.h"
+#include "PanelWindows.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <tuple>
+
+namespace dravo::test {
+namespace {
+
+struct Look {
+    const char* language;
+    int dpi;
+};
+
+class PanelLook : public PanelFixture, public ::testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override
+    {
+        dpi = GetParam().dpi;
+        language = QString::fromLatin1(GetParam().language);
+        PanelFixture::SetUp();
+    }
+};
+
+// Texts wider than their control, as "name: text".
+QStringList clippedTexts(QWidget* root)
+{
+    QStringList clipped;
+    const auto widgets = root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(root) || w->objectName().isEmpty())
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        if (text.isEmpty())
+            continue;
+        const QSize hint = w->sizeHint();
+        if (hint.width() > w->width() + 1 || hint.height() > w->height() + 2)
+            clipped.append(QStringLiteral("%1: %2 (%3x%4 in %5x%6)")
+                               .arg(w->objectName(), text)
+                               .arg(hint.width())
+                               .arg(hint.height())
+                               .arg(w->width())
+                               .arg(w->height()));
+    }
+    return clipped;
+}
+
+TEST_P(PanelLook, EveryWindowHasItsControlsAndShowsItsTextsWhole)
+{
+    const QString shots = qEnvironmentVariable("DRAVO_PANEL_SHOTS");
+    for (const QString& which : PanelWindowNames()) {
+        SCOPED_TRACE(which.toStdString());
+        std::unique_ptr<CModalWnd> panel = CreatePanelWindow(which, window.get(), manager());
+        ASSERT_NE(panel, nullptr);
+        panel->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(MissingPanelControls(*panel).isEmpty()) << MissingPanelControls(*panel).join(' ').toStdString();
+        EXPECT_TRUE(clippedTexts(panel.get()).isEmpty()) << clippedTexts(panel.get()).join('\n').toStdString();
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            panel->grab().save(QStringLiteral("%1/%2_%3_%4.png")
+                                   .arg(shots, which, language)
+                                   .arg(dpi * 100 / 96));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, PanelLook,
+                         ::testing::Values(Look{"en", 96}, Look{"cn_zh", 96}, Look{"en", 144}, Look{"cn_zh", 144}),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                             return std::string(info.param.language) + "_" + std::to_string(info.param.dpi);
+                         });
+
+} // namespace
+} // namespace dravo::test
