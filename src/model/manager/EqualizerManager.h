@@ -85,6 +85,9 @@ public:
     bool mLinkPhase = false;
     DelayUnit mDelayUnit = DelayUnit::Ms;
     int mEqIndex = -1;              // selected band, -1 = none
+    // The scene the amplifier reported as current, or the one last chosen in
+    // the scene window; 0 while neither happened. Outlives the window.
+    int mSceneId = 0;
 
 private:
     DeviceLink& mLink;
