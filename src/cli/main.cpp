@@ -27,6 +27,9 @@ constexpr Command kCommands[] = {
                                "                          check a profile and send it to the amplifier"},
     {"curve", dravo::cli::curve, "curve FILE --output N   print the response curve of output N (1..12) of a\n"
                                  "                          profile: frequency (Hz), gain (dB), phase (degrees)"},
+    {"scenes", dravo::cli::scenes, "scenes [--device PATH]  the ten scenes: number, stored or empty, name"},
+    {"scene", dravo::cli::scene, "scene load N | save N --name TEXT | delete N [--device PATH]\n"
+                                 "                          [--encoding gbk|cp1252|utf-8]  work one stored scene"},
 };
 
 int usage()
