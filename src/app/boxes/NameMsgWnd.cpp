@@ -1,5 +1,7 @@
 #include "NameMsgWnd.h"
 
+#include "MsgWnd.h"
+
 #include <QLineEdit>
 
 namespace dravo {
@@ -29,11 +31,19 @@ void CNameMsgWnd::Notify(const Notification& n)
 
 void CNameMsgWnd::accept()
 {
-    if (const auto* edit = control<QLineEdit>(QStringLiteral("name_edt")); edit && mName) {
+    auto* edit = control<QLineEdit>(QStringLiteral("name_edt"));
+    if (edit && mName) {
         QString text = edit->text().left(mCapacity);
         // Never keep half of a character that needs two units.
         if (!text.isEmpty() && text.back().isHighSurrogate())
             text.chop(1);
+        if (mCheck) {
+            if (const QString why = mCheck(text); !why.isEmpty()) {
+                ShowMsgBox(this, QStringLiteral("${tips}"), why, {QStringLiteral("${confirm}")}, 1);
+                edit->setFocus();
+                return;
+            }
+        }
         *mName = text;
     }
     Close(1);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ public:
     // The scene the amplifier reported as current, or the one last chosen in
     // the scene window; 0 while neither happened. Outlives the window.
     int mSceneId = 0;
+    // Runs on each tick of STATUS_ATUO_SAVE_TIMER (auto-save sets it).
+    std::function<void()> onAutoSaveTimer;
 
 private:
     DeviceLink& mLink;
