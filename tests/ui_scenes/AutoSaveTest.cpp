@@ -76,8 +76,11 @@ TEST_F(AutoSaveTest, TheFirstSaveIsImmediateAndTheEleventhRelabelsSlotZero)
     EXPECT_TRUE(fs::exists(folder / "2026-03-14" / "0905.spf"));
     EXPECT_TRUE(slot(0)->toolTip().contains("2026-03-14 09:05"));
     EXPECT_TRUE(slot(0)->toolTip().contains(QString::fromStdString((folder / "2026-03-14" / "0905.spf").string())));
-    for (int i = 1; i <= 9; ++i)
+    for (int i = 1; i <= 9; ++i) {
         tick();
+        if (const QByteArray shots = qgetenv("DRAVO_SHOT_DIR"); i == 2 && !shots.isEmpty())
+            window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/page_three_autosaves.png"));
+    }
     EXPECT_EQ(label(9), "09:14");
     tick();
     EXPECT_EQ(label(0), "09:15");
