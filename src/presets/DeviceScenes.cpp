@@ -234,6 +234,25 @@ bool DeviceScenes::Delete(int scene)
     return true;
 }
 
+void DeviceScenes::ChangeEncoding(SceneNameEncoding encoding)
+{
+    LogWrite("scene name encoding %s", sceneNameEncodingName(encoding));
+    names().setEncoding(encoding);
+    if (!m.link().IsConnected()) {
+        FillRows();
+        return;
+    }
+    postTo(mWindow, WM_SHOW_LOADING);
+    registerWindow();
+    DeviceLink& link = m.link();
+    MessageSink& window = mWindow;
+    m.host().startWorker("ReadSceneNamesThread", [&link, &window] {
+        for (int n = 1; n <= kSceneNameSlots; ++n)
+            link.Get_Scene_Name(n);
+        postTo(window, WM_HIDE_LOADING);
+    });
+}
+
 bool DeviceScenes::HandleMessage(const Message& message)
 {
     switch (message.id) {
@@ -243,6 +262,9 @@ bool DeviceScenes::HandleMessage(const Message& message)
     case WM_HIDE_LOADING:
     case WM_SCENE_DONE:
         mUser.hideLoading();
+        // A worker may have read the names anew (a loaded scene, another
+        // code page); they arrived before this message.
+        FillRows();
         return true;
     case WM_SCENE_VALUE:
         mUser.hideLoading();

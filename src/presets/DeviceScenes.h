@@ -80,6 +80,10 @@ public:
     // The overwrite question is still asked.
     bool SaveNamed(int scene, std::u16string name);
     bool Delete(int scene);
+    // Reads the names in another code page: the table takes it at once and
+    // the amplifier is asked for its names again (on a worker, behind the
+    // window's loading indicator). The rows are refilled when it is done.
+    void ChangeEncoding(SceneNameEncoding encoding);
 
     // The scene window's messages: the loading pair, the save and delete
     // acknowledgements, the current scene. False for any other.

@@ -10,7 +10,10 @@
 #include "SceneWnd.h"
 #include "ScenesTestSupport.h"
 #include "ValueIntake.h"
+#include "LanguageSwitch.h"
+#include "SceneNameEncoding.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 
@@ -225,6 +228,23 @@ TEST_F(SceneWindowTest, DoubleClickPerMode)
         EXPECT_EQ(row(w, 8), "Hall");
     });
     EXPECT_TRUE(amp->state().scenes[8].valid);
+}
+
+TEST_F(SceneWindowTest, AnotherNameEncodingReadsTheNamesAgainAndIsKept)
+{
+    openAndSettle();
+    ASSERT_EQ(window->Manager().intake().SceneNames().encoding(), SceneNameEncoding::Cp1252);
+    storeOnDevice(2, "\xB5\xCD\xD2\xF4", 3);  // "低音" named on a Chinese PC
+    withSceneWindow("scene_load", [&](CSceneWnd* w) {
+        QComboBox* box = w->encodingBox();
+        EXPECT_EQ(box->currentText(), "Windows-1252");
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+        ASSERT_TRUE(settled(w));
+        EXPECT_EQ(row(w, 1), QString::fromUtf8("低音"));
+    });
+    EXPECT_EQ(window->Manager().intake().SceneNames().encoding(), SceneNameEncoding::Gbk);
+    EXPECT_EQ(StoredSceneNameEncoding(LanguageSettingsFile()), SceneNameEncoding::Gbk);
 }
 
 // Hands the scene window's messages to it on this thread, as the main

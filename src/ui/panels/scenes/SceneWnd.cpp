@@ -1,9 +1,13 @@
 #include "SceneWnd.h"
 
 #include "DisplayScale.h"
+#include "LanguageSwitch.h"
+#include "Log.h"
 #include "MsgWnd.h"
 #include "NameMsgWnd.h"
+#include "ValueIntake.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +19,10 @@ constexpr int kRowHeight = 32;      // at 100 %
 constexpr int kNumberWidth = 56;    // as the header's number column
 constexpr const char* kRowStyle = "QLabel { color: #dfe3e8; font-size: 13px; background: transparent; }";
 constexpr const char* kCurrentRowStyle = "QLabel { color: #111317; font-size: 13px; background: transparent; }";
+
+// The code pages as the encoding box names them, in kSceneNameEncodings order.
+constexpr const char* kEncodingTitles[] = {"GBK", "Windows-1252", "UTF-8"};
+static_assert(std::size(kEncodingTitles) == std::size(kSceneNameEncodings));
 
 QString colourOf(std::uint32_t argb)
 {
@@ -54,7 +62,9 @@ CSceneWnd::CSceneWnd(QWidget* owner, EqualizerManager& manager, MessageSink& rep
     required<QWidget>("confirm_btn");
     required<QWidget>("cancel_btn");
     required<QWidget>("closebtn");
+    mEncoding = required<QComboBox>("name_encoding");
     buildRows();
+    buildEncodingBox();
 
     const SceneModeTexts& texts = sceneModeTexts(mode);
     SetControlText(QStringLiteral("MessageTitle"), QLatin1String(texts.title));
@@ -93,10 +103,35 @@ void CSceneWnd::buildRows()
     }
 }
 
+void CSceneWnd::buildEncodingBox()
+{
+    for (std::size_t i = 0; i < std::size(kSceneNameEncodings); ++i) {
+        mEncoding->addItem(QLatin1String(kEncodingTitles[i]));
+        if (kSceneNameEncodings[i].encoding == m.intake().SceneNames().encoding())
+            mEncoding->setCurrentIndex(static_cast<int>(i));
+    }
+}
+
+void CSceneWnd::changeEncoding(int index)
+{
+    if (index < 0 || index >= static_cast<int>(std::size(kSceneNameEncodings)))
+        return;
+    const SceneNameEncoding encoding = kSceneNameEncodings[static_cast<std::size_t>(index)].encoding;
+    if (encoding == m.intake().SceneNames().encoding())
+        return;
+    if (!StoreSceneNameEncoding(LanguageSettingsFile(), encoding))
+        LogWrite("scene name encoding not stored");
+    mScenes.ChangeEncoding(encoding);
+}
+
 void CSceneWnd::Notify(const Notification& n)
 {
     if (mLoading.IsShown())
         return;
+    if (n.is(notify::kItemSelect) && n.name == QLatin1String("name_encoding")) {
+        changeEncoding(n.value);
+        return;
+    }
     if (n.is(notify::kClick) && n.name == QLatin1String("confirm_btn")) {
         mScenes.Choose(mList->currentRow(), false);
         return;

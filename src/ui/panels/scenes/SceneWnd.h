@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 
@@ -28,6 +29,7 @@ public:
 
     DeviceScenes& scenes() { return mScenes; }
     QListWidget* list() const { return mList; }
+    QComboBox* encodingBox() const { return mEncoding; }
     QLabel* rowLabel(int row) const { return mRows.at(static_cast<std::size_t>(row)).value; }
     int highlightedRow() const { return mHighlighted; }
     bool loadingShown() const { return mLoading.IsShown(); }
@@ -52,6 +54,8 @@ private:
     };
 
     void buildRows();
+    void buildEncodingBox();
+    void changeEncoding(int index);
     // A layout control by name; a missing one is a broken skin.
     template <typename T>
     T* required(const char* name);
@@ -59,6 +63,7 @@ private:
     EqualizerManager& m;
     DeviceScenes mScenes;
     QListWidget* mList = nullptr;
+    QComboBox* mEncoding = nullptr;
     std::array<Row, kSceneNameSlots> mRows{};
     int mHighlighted = -1;
     LoadingIndicator mLoading{this};
