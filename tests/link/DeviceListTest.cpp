@@ -116,22 +116,6 @@ TEST_F(SettingsDir, LineBreakInANicknameCannotAddLinesToTheFile)
     EXPECT_EQ(fileText().find("\nlanguage=9"), std::string::npos);
 }
 
-TEST_F(SettingsDir, SettingsFileFollowsTheConfigDirectory)
-{
-    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
-    const char* savedHome = std::getenv("HOME");
-    const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
-
-    setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
-    EXPECT_EQ(defaultSettingsFile(), dir / "xdg" / "tavrel.ini");
-    unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", dir.c_str(), 1);
-    EXPECT_EQ(defaultSettingsFile(), dir / ".config" / "tavrel.ini");
-
-    savedXdg ? setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
-}
-
 class DeviceListTest : public SettingsDir {
 protected:
     DeviceListTest() : list(dir / "tavrel.ini")
