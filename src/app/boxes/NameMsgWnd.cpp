@@ -2,6 +2,8 @@
 
 #include "MsgWnd.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace dravo {
@@ -27,6 +29,18 @@ void CNameMsgWnd::Notify(const Notification& n)
         return;
     }
     CModalWnd::Notify(n);
+}
+
+void CNameMsgWnd::keyPressEvent(QKeyEvent* event)
+{
+    auto* edit = control<QLineEdit>(QStringLiteral("name_edt"));
+    const QString text = event->text();
+    if (edit && !edit->hasFocus() && !text.isEmpty() && text.front().isPrint()) {
+        edit->setFocus();
+        QCoreApplication::sendEvent(edit, event);
+        return;
+    }
+    CModalWnd::keyPressEvent(event);
 }
 
 void CNameMsgWnd::accept()

@@ -22,6 +22,8 @@ public:
 
 protected:
     void Notify(const Notification& n) override;
+    // Typing anywhere in the dialog types into the name.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void accept() override;
