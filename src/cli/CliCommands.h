@@ -15,6 +15,7 @@ enum ExitCode {
     kWrongModel = 5,
     kBadProfile = 6,
     kCannotWrite = 7,
+    kRefused = 8,  // a scene name that does not fit or is taken, an empty scene
 };
 
 int devices(const std::vector<std::string>& args);
@@ -23,5 +24,8 @@ int probe(const std::vector<std::string>& args);
 int save(const std::vector<std::string>& args);
 int load(const std::vector<std::string>& args);
 int curve(const std::vector<std::string>& args);
+// The amplifier's stored scenes (SceneCommands.cpp).
+int scenes(const std::vector<std::string>& args);
+int scene(const std::vector<std::string>& args);
 
 } // namespace dravo::cli

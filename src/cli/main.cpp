@@ -27,6 +27,9 @@ constexpr Command kCommands[] = {
                                "                          check a profile and send it to the amplifier"},
     {"curve", dravo::cli::curve, "curve FILE --output N   print the response curve of output N (1..12) of a\n"
                                  "                          profile: frequency (Hz), gain (dB), phase (degrees)"},
+    {"scenes", dravo::cli::scenes, "scenes [--device PATH]  the ten scenes: number, stored or empty, name"},
+    {"scene", dravo::cli::scene, "scene load N | save N --name TEXT | delete N [--device PATH]\n"
+                                 "                          [--encoding gbk|cp1252|utf-8]  work one stored scene"},
 };
 
 void printUsage(std::FILE* to)
@@ -35,7 +38,8 @@ void printUsage(std::FILE* to)
     for (const Command& c : kCommands)
         std::fprintf(to, "  %s\n", c.usage);
     std::fprintf(to, "exit status: 0 done, 1 usage, 2 no amplifier, 3 cannot open, 4 no answer,\n"
-                     "  5 wrong model or loader mode, 6 bad profile, 7 cannot write the file\n");
+                     "  5 wrong model or loader mode, 6 bad profile, 7 cannot write the file,\n"
+                     "  8 scene name taken or too long, or an empty scene to load\n");
 }
 
 int usage()

@@ -4,6 +4,8 @@
 #include "MsgCheckBoxWnd.h"
 #include "MsgWnd.h"
 #include "NameMsgWnd.h"
+
+#include <QPushButton>
 #include "QtTestSupport.h"
 
 #include <QAbstractButton>
@@ -160,6 +162,23 @@ TEST_F(Boxes, NameBoxCancelKeepsTheName)
         EXPECT_EQ(box.DoModal(), 0) << press;
         EXPECT_EQ(name, QStringLiteral("Club")) << press;
     }
+}
+
+TEST_F(Boxes, NameBoxTypingElsewhereGoesToTheName)
+{
+    QString name;
+    whenShown([](CModalWnd* box) {
+        auto* edit = box->control<QLineEdit>(QStringLiteral("name_edt"));
+        edit->clear();
+        auto* cancel = box->control<QPushButton>(QStringLiteral("cancel_btn"));
+        cancel->setFocus();
+        QTest::keyClicks(cancel, QStringLiteral("Hall"));
+        EXPECT_EQ(edit->text(), QStringLiteral("Hall"));
+        click(box, "confirm_btn");
+    });
+    CNameMsgWnd box(&owner, &name, 7);
+    EXPECT_EQ(box.DoModal(), 1);
+    EXPECT_EQ(name, QStringLiteral("Hall"));
 }
 
 TEST_F(Boxes, NameBoxNeverKeepsHalfACharacter)

@@ -1,4 +1,5 @@
 #include "SceneNameTable.h"
+#include "SceneNameEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -49,34 +50,50 @@ TEST(SceneNameTable, FieldIsSevenUtf16UnitsAndATerminator)
     }
 }
 
-TEST(SceneNameTable, DeviceBytesBothWays)
+// What the amplifier holds, what the window shows and what goes back when
+// the name is sent again, in each code page.
+TEST(SceneNameTable, DeviceBytesBothWaysInTheChosenCodePage)
 {
     struct Case {
         const char* what;
+        SceneNameEncoding encoding;
         std::string received;
         std::string shown;
         std::string sentBack;
     };
     const Case cases[] = {
-        {"ascii up to the first zero", std::string("Jazz\0xyz", 8), "Jazz", "Jazz"},
-        {"utf-8", "Bühne", "Bühne", "Bühne"},
-        {"not utf-8: one character per byte", "B\xFChne", "Bühne", "Bühne"},
-        {"sixteen bytes, no terminator", "ABCDEFGHIJKLMNOP", "ABCDEFG", "ABCDEFG"},
-        {"three-byte characters", "\xE5\xA3\xB0\xE9\x9F\xB3\xE5\xA3\xB0\xE9\x9F\xB3",
-         "\xE5\xA3\xB0\xE9\x9F\xB3\xE5\xA3\xB0\xE9\x9F\xB3", "\xE5\xA3\xB0\xE9\x9F\xB3\xE5\xA3\xB0\xE9\x9F\xB3"},
+        {"gbk: seven characters in fourteen bytes", SceneNameEncoding::Gbk,
+         "\xB5\xCD\xD2\xF4\xC5\xDA\xC7\xB0\xC9\xF9\xB3\xA1\xD7\xF3", "低音炮前声场左",
+         "\xB5\xCD\xD2\xF4\xC5\xDA\xC7\xB0\xC9\xF9\xB3\xA1\xD7\xF3"},
+        {"windows-1252", SceneNameEncoding::Cp1252, "B\xE4ss", "Bäss", "B\xE4ss"},
+        {"utf-8", SceneNameEncoding::Utf8, "B\xC3\xBChne", "Bühne", "B\xC3\xBChne"},
+        {"ascii up to the first zero", SceneNameEncoding::Gbk, std::string("Jazz\0xyz", 8), "Jazz", "Jazz"},
+        {"sixteen bytes, no terminator", SceneNameEncoding::Cp1252, "ABCDEFGHIJKLMNOP", "ABCDEFG", "ABCDEFG"},
+        // Bytes that are no character show as such and are not echoed back.
+        {"gbk: invalid byte", SceneNameEncoding::Gbk, "\xFFok", "\uFFFDok", "?ok"},
+        {"windows-1252: unassigned byte", SceneNameEncoding::Cp1252, "A\x81", "A\uFFFD", "A?"},
+        {"utf-8: a Latin-1 byte", SceneNameEncoding::Utf8, "B\xFChne", "B\uFFFDhne", "B?hne"},
+        {"gbk name read as utf-8", SceneNameEncoding::Utf8, "\xB5\xCD", "\uFFFD\uFFFD", "??"},
     };
     for (const Case& c : cases) {
         SceneNameTable table;
+        table.setEncoding(c.encoding);
         const SceneNameField raw = bytesOf(c.received);
         table.setFromDevice(1, std::span<const char>(reinterpret_cast<const char*>(raw.data()), raw.size()));
         EXPECT_EQ(table.text(1), c.shown) << c.what;
         EXPECT_EQ(table.deviceBytes(1), bytesOf(c.sentBack)) << c.what;
     }
+}
 
-    // Seven three-byte characters do not fit sixteen bytes: five whole ones go.
+// A name that must go out anyway ends at a character boundary.
+TEST(SceneNameTable, DeviceBytesNeverSplitACharacter)
+{
     SceneNameTable table;
-    table.setText(0, "\xE5\xA3\xB0\xE5\xA3\xB0\xE5\xA3\xB0\xE5\xA3\xB0\xE5\xA3\xB0\xE5\xA3\xB0\xE5\xA3\xB0");
-    EXPECT_EQ(table.deviceBytes(0), bytesOf("\xE5\xA3\xB0\xE5\xA3\xB0\xE5\xA3\xB0\xE5\xA3\xB0\xE5\xA3\xB0"));
+    table.setEncoding(SceneNameEncoding::Utf8);
+    table.setText(0, "声声声声声声声");
+    EXPECT_EQ(table.deviceBytes(0), bytesOf("声声声声声"));
+    table.setEncoding(SceneNameEncoding::Cp1252);
+    EXPECT_EQ(table.deviceBytes(0), bytesOf("???????"));
 }
 
 TEST(SceneNameTable, ProfileFieldRoundTripsByteForByteAndBadSlotsAreInert)

@@ -6,6 +6,7 @@
 #include "ProfileTestSupport.h"
 #include "ProfileToDevice.h"
 #include "SceneFromDevice.h"
+#include "SceneNameEncoding.h"
 #include "SceneProfile.h"
 #include "ValueIntake.h"
 #include "WholeProfile.h"
@@ -95,6 +96,8 @@ TEST_F(ProfileDevice, AWholeProfileFillsEverySceneSlotThenTheLiveState)
     SceneNameTable& names = manager->intake().SceneNames();
     names.setText(0, "Bass");
     names.setText(9, "Loud");
+    names.setText(4, "低音炮");
+    names.setEncoding(SceneNameEncoding::Gbk);
     SetReadWholeProfileToMCU(*manager);
 
     std::vector<Step> want;
@@ -118,6 +121,9 @@ TEST_F(ProfileDevice, AWholeProfileFillsEverySceneSlotThenTheLiveState)
     const std::array<std::uint8_t, 16> bass = {'B', 'a', 's', 's'};
     EXPECT_EQ(device.scenes[0].name, bass);
     EXPECT_EQ(device.scenes[3].name, (std::array<std::uint8_t, 16>{}));
+    // A profile's names reach the amplifier in its code page.
+    const std::array<std::uint8_t, 16> gbk = {0xB5, 0xCD, 0xD2, 0xF4, 0xC5, 0xDA};
+    EXPECT_EQ(device.scenes[4].name, gbk);
 }
 
 TEST_F(ProfileDevice, ReadingAStoredSceneSelectsItAndAsksEveryValueTaggedWithIt)

@@ -81,7 +81,7 @@ public:
     void ApplyDpi(int dpi) override { calls.push_back({"dpi", dpi}); }
     void OpenWindow(const QString& which) override { calls.push_back({"open " + which.toStdString()}); }
     void ToggleAutoSave() override { calls.push_back({"autosave"}); }
-    void LoadAutoSave(const QString& text) override { calls.push_back({"load " + text.toStdString()}); }
+    void LoadAutoSave(int, const QString& text) override { calls.push_back({"load " + text.toStdString()}); }
 
     std::vector<Call> calls;
 };

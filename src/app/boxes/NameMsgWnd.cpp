@@ -1,5 +1,9 @@
 #include "NameMsgWnd.h"
 
+#include "MsgWnd.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace dravo {
@@ -27,13 +31,33 @@ void CNameMsgWnd::Notify(const Notification& n)
     CModalWnd::Notify(n);
 }
 
+void CNameMsgWnd::keyPressEvent(QKeyEvent* event)
+{
+    auto* edit = control<QLineEdit>(QStringLiteral("name_edt"));
+    const QString text = event->text();
+    if (edit && !edit->hasFocus() && !text.isEmpty() && text.front().isPrint()) {
+        edit->setFocus();
+        QCoreApplication::sendEvent(edit, event);
+        return;
+    }
+    CModalWnd::keyPressEvent(event);
+}
+
 void CNameMsgWnd::accept()
 {
-    if (const auto* edit = control<QLineEdit>(QStringLiteral("name_edt")); edit && mName) {
+    auto* edit = control<QLineEdit>(QStringLiteral("name_edt"));
+    if (edit && mName) {
         QString text = edit->text().left(mCapacity);
         // Never keep half of a character that needs two units.
         if (!text.isEmpty() && text.back().isHighSurrogate())
             text.chop(1);
+        if (mCheck) {
+            if (const QString why = mCheck(text); !why.isEmpty()) {
+                ShowMsgBox(this, QStringLiteral("${tips}"), why, {QStringLiteral("${confirm}")}, 1);
+                edit->setFocus();
+                return;
+            }
+        }
         *mName = text;
     }
     Close(1);

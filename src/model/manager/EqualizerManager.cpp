@@ -84,6 +84,11 @@ bool EqualizerManager::HandleMessage(Message& message)
 
 void EqualizerManager::OnTimer(int id)
 {
+    if (id == STATUS_ATUO_SAVE_TIMER) {
+        if (onAutoSaveTimer)
+            onAutoSaveTimer();
+        return;
+    }
     if (!mEditing->OnTimer(id) && !mConnection->OnTimer(id))
         mLayout->OnTimer(id);
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,6 +87,11 @@ public:
     bool mLinkPhase = false;
     DelayUnit mDelayUnit = DelayUnit::Ms;
     int mEqIndex = -1;              // selected band, -1 = none
+    // The scene the amplifier reported as current, or the one last chosen in
+    // the scene window; 0 while neither happened. Outlives the window.
+    int mSceneId = 0;
+    // Runs on each tick of STATUS_ATUO_SAVE_TIMER (auto-save sets it).
+    std::function<void()> onAutoSaveTimer;
 
 private:
     DeviceLink& mLink;

@@ -130,14 +130,21 @@ public:
     MemoryEqualizerView& equalizerView() { return mEqualizer; }
     void setHasEqualizer(bool has) { mHasEqualizer = has; }
 
-    // Language ids are returned as they are, so tests compare against ids.
-    std::string text(const std::string& languageId) override { return languageId; }
+    // Language ids are returned as they are, so tests compare against ids,
+    // unless a test gave the id a text (to see placeholders filled).
+    std::string text(const std::string& languageId) override
+    {
+        const auto it = mTexts.find(languageId);
+        return it == mTexts.end() ? languageId : it->second;
+    }
+    void setLanguageText(const std::string& languageId, std::string text) { mTexts[languageId] = std::move(text); }
     int scale() const override { return mScale; }
     void setScale(int scale) { mScale = scale; }
 
 private:
     bool mCreateOnDemand;
     std::map<std::string, std::unique_ptr<MemoryControl>> mControls;
+    std::map<std::string, std::string> mTexts;
     MemoryEqualizerView mEqualizer;
     bool mHasEqualizer = true;
     int mScale = 100;

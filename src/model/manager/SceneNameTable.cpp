@@ -1,7 +1,8 @@
 #include "SceneNameTable.h"
 
+#include "SceneNameEncoding.h"
+
 #include <QString>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -28,6 +29,8 @@ std::u16string unitsOf(const SceneNameField& field)
 }
 
 } // namespace
+
+SceneNameTable::SceneNameTable() : mEncoding(SceneNameEncoding::Cp1252) {}
 
 const SceneNameField& SceneNameTable::field(int slot) const
 {
@@ -76,28 +79,19 @@ void SceneNameTable::setText(int slot, std::string_view utf8)
     mSlots[static_cast<std::size_t>(slot)] = out;
 }
 
+std::u16string SceneNameTable::units(int slot) const
+{
+    return unitsOf(field(slot));
+}
+
 void SceneNameTable::setFromDevice(int slot, std::span<const char> bytes)
 {
-    const auto end = std::find(bytes.begin(), bytes.end(), '\0');
-    const QByteArrayView raw(bytes.data(), static_cast<qsizetype>(end - bytes.begin()));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString name = utf8(raw);
-    if (utf8.hasError())
-        name = QString::fromLatin1(raw);
-    setText(slot, name.toStdString());
+    setText(slot, QString::fromStdU16String(decodeSceneName(bytes, mEncoding)).toStdString());
 }
 
 SceneNameField SceneNameTable::deviceBytes(int slot) const
 {
-    const std::string utf8 = text(slot);
-    std::size_t length = std::min(utf8.size(), static_cast<std::size_t>(kSceneNameFieldBytes));
-    // Back up to the start of a character if the cut fell inside one.
-    if (length < utf8.size())
-        while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80)
-            --length;
-    SceneNameField out{};
-    std::copy_n(utf8.begin(), length, out.begin());
-    return out;
+    return encodeSceneNameLossy(units(slot), mEncoding);
 }
 
 } // namespace dravo

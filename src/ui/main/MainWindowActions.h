@@ -23,5 +23,6 @@ public:
     // "compressor", "custom_eq"; a window that does not exist yet is ignored.
     virtual void OpenWindow(const QString& which) = 0;
     virtual void ToggleAutoSave() = 0;
-    virtual void LoadAutoSave(const QString& text) = 0;
+    // Slot button `slot` (0..9), which shows `text`.
+    virtual void LoadAutoSave(int slot, const QString& text) = 0;
 };

@@ -27,6 +27,10 @@
 #include "SingleInstance.h"
 #include "SkinUiLoader.h"
 #include "ValueIntake.h"
+#include "AutoSave.h"
+#include "AutoSaveSlots.h"
+#include "SceneNameEncoding.h"
+#include "ScenePanel.h"
 #include "menus/MenuCommand.h"
 #include "menus/MenuItems.h"
 #include "menus/PopupMenus.h"
@@ -77,6 +81,7 @@ CMainWnd::CMainWnd(std::unique_ptr<HidBackend> backend, MainWndOptions options)
         mHost->post(std::move(message));
     });
     mFiles = std::make_unique<QtProfileFileDialog>(this);
+    mScenePanel = std::make_unique<ScenePanel>(this, *mManager);
     mMenuItems = std::make_unique<MenuItems>(*mManager, *mMenus, *this, *mFiles, [this] {
         if (mPage)
             mPage->Retranslate();
@@ -113,6 +118,10 @@ void CMainWnd::InitWindow()
 
     buildPage();
     mManager->Bind(*mPage, *mHost);
+    mAutoSave = MakeAutoSave(
+        *mManager, [this](const std::string& name) { return mPage ? mPage->widget(name) : nullptr; },
+        mOptions.autoSaveDirectory, mOptions.clock);
+    mManager->intake().SceneNames().setEncoding(StoredSceneNameEncoding(LanguageSettingsFile()));
     showTitle();
     setFixedSize(CurrentDisplayScale().scale(QSize(kMainWindowWidth, kMainWindowHeight)));
 
@@ -366,6 +375,7 @@ void CMainWnd::ApplyDpi(int dpi)
     mManager->Bind(*mPage, *mHost);
     mManager->live() = kept;
     mManager->intake().SetReadProfileToView();
+    mAutoSave->ShowOnPage();
     Connection& connection = mManager->connection();
     connection.UpdateDeviceList();
     connection.UpdateSelectDeviceIndex();
@@ -378,7 +388,7 @@ void CMainWnd::ApplyDpi(int dpi)
 
 void CMainWnd::OpenWindow(const QString& which)
 {
-    if (OpenPanelWindow(which, this, *mManager))
+    if (OpenSceneWindow(*mScenePanel, which) || OpenPanelWindow(which, this, *mManager))
         return;
     // The feature windows join here as they are built.
     LogWrite("window %s is not part of this build\n", which.toUtf8().constData());
@@ -386,12 +396,12 @@ void CMainWnd::OpenWindow(const QString& which)
 
 void CMainWnd::ToggleAutoSave()
 {
-    LogWrite("auto-save is not part of this build\n");
+    mAutoSave->ToggleAutoSave();
 }
 
-void CMainWnd::LoadAutoSave(const QString& text)
+void CMainWnd::LoadAutoSave(int slot, const QString&)
 {
-    LogWrite("auto-save %s is not part of this build\n", text.toUtf8().constData());
+    mAutoSave->LoadAutoSaved(slot);
 }
 
 // --- Plug events -------------------------------------------------------------

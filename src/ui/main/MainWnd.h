@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ class QtManagerHost;
 class QtDeviceCombo;
 class QtPage;
 class QtProfileFileDialog;
+class AutoSave;
+class ScenePanel;
 class SingleInstanceLock;
 struct HotplugEvent;
 struct MenuCommand;
@@ -66,6 +69,10 @@ struct MainWndOptions {
     // Called each time a connection's read has been shown on the page and
     // the request path is open.
     std::function<void()> connected;
+    // Where auto-saved profiles go and the clock that names them; empty: the
+    // user's data folder and the wall clock.
+    std::filesystem::path autoSaveDirectory;
+    std::function<std::chrono::system_clock::time_point()> clock;
 };
 
 class CMainWnd : public QWidget, public MainWindowActions {
@@ -91,7 +98,7 @@ public:
     void ApplyDpi(int dpi) override;
     void OpenWindow(const QString& which) override;
     void ToggleAutoSave() override;
-    void LoadAutoSave(const QString& text) override;
+    void LoadAutoSave(int slot, const QString& text) override;
 
     // --- What the window runs on ---
     EqualizerManager& Manager() { return *mManager; }
@@ -99,6 +106,8 @@ public:
     QtManagerHost& Host() { return *mHost; }
     QtPage* Page() { return mPage.get(); }
     PopupMenus& Menus() { return *mMenus; }
+    ScenePanel& Scenes() { return *mScenePanel; }
+    AutoSave& AutoSaver() { return *mAutoSave; }
     bool SecondInstance() const { return mSecondInstance; }
     bool LoadingShown() const { return mLoading.IsShown(); }
     int Dpi() const { return mDpi; }
@@ -162,6 +171,8 @@ private:
     LoadingIndicator mLoading{this};
     std::unique_ptr<SingleInstanceLock> mInstance;
     std::unique_ptr<HotplugMonitor> mHotplug;
+    std::unique_ptr<ScenePanel> mScenePanel;
+    std::unique_ptr<AutoSave> mAutoSave;
 };
 
 } // namespace dravo

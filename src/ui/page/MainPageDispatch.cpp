@@ -156,7 +156,7 @@ bool MainPageDispatch::onClickTable(const Notification& n)
              const QtControl* slot = d.mPage.control(n.name.toStdString());
              const QString text = slot ? QString::fromStdString(slot->text()) : QString();
              if (!text.isEmpty() && text != QLatin1String(kEmptyAutoSave))
-                 d.mActions.LoadAutoSave(text);
+                 d.mActions.LoadAutoSave(n.index(), text);
          }},
         {Match::Exact, "btn_amp_onoff", [](D& d, const Notification&) { d.m.editing().SetAmpOnOff(); }},
         {Match::Exact, "btn_costom_eq",
