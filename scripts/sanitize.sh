@@ -30,10 +30,12 @@ tsan)
         -DDRAVO_SANITIZE=thread -DDRAVO_BUILD_BENCH=OFF -DDRAVO_BUILD_GUI=OFF >/dev/null
     cmake --build "$build" --parallel "$jobs" --target link_tests transport_tests e2e_tests
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    failed=0
     for t in link/link_tests transport/transport_tests e2e/e2e_tests; do
         echo "== $t"
-        "$build/tests/$t"
+        "$build/tests/$t" || failed=1
     done
+    exit $failed
     ;;
 *)
     echo "usage: scripts/sanitize.sh asan|tsan" >&2
