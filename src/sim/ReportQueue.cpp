@@ -11,6 +11,10 @@ ReportQueue::ReportQueue(const SimOptions& options) : mOptions(options) {}
 void ReportQueue::pushReply(std::vector<std::uint8_t> packet, Clock::time_point now)
 {
     ++mReplyCount;
+    if (mOptions.silentAfterReply > 0 && mReplyCount > mOptions.silentAfterReply) {
+        LogWrite("dravo-sim: reply %d not sent, the device hangs\n", mReplyCount);
+        return;
+    }
     if (mReplyCount == mOptions.dropReply) {
         LogWrite("dravo-sim: reply %d dropped\n", mReplyCount);
         return;

@@ -52,6 +52,7 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
         {"--drop-reply", 0, INT_MAX, &sim.dropReply},
         {"--corrupt-reply", 0, INT_MAX, &sim.corruptReply},
         {"--ping-ms", 0, 3600000, &sim.pingMs},
+        {"--restart-ms", 0, 60000, &sim.restartMs},
     };
 
     for (int i = 1; i < argc; ++i) {

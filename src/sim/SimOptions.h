@@ -14,6 +14,10 @@ struct SimOptions {
     int corruptReply = 0;      // the Nth reply carries a wrong checksum; 0 = none
     bool splitReplies = false; // every reply straddles two reports
     int pingMs = 0;            // an unsolicited MCU_PING report every N ms; 0 = none
+    int silentAfterReply = 0; // no reply after the Nth (a hung device); 0 = none
+    int notReadyBlock = 0;     // the Nth upgrade block is first answered ACK_NOT_READY; 0 = none
+    bool refuseUpgradeStart = false;
+    int restartMs = 300;       // how long the device is off the bus when it restarts
 };
 
 } // namespace dravo::sim
