@@ -15,6 +15,9 @@ enum ExitCode {
     kWrongModel = 5,
     kBadProfile = 6,
     kCannotWrite = 7,
+    kBadFirmware = 8,
+    kUpgradeFailed = 9,
+    kDeclined = 10,
 };
 
 int devices(const std::vector<std::string>& args);
@@ -23,5 +26,7 @@ int probe(const std::vector<std::string>& args);
 int save(const std::vector<std::string>& args);
 int load(const std::vector<std::string>& args);
 int curve(const std::vector<std::string>& args);
+// Firmware update files (FirmwareCommands.cpp).
+int firmware(const std::vector<std::string>& args);
 
 } // namespace dravo::cli

@@ -27,6 +27,10 @@ constexpr Command kCommands[] = {
                                "                          check a profile and send it to the amplifier"},
     {"curve", dravo::cli::curve, "curve FILE --output N   print the response curve of output N (1..12) of a\n"
                                  "                          profile: frequency (Hz), gain (dB), phase (degrees)"},
+    {"firmware", dravo::cli::firmware, "firmware check FILE     tell the kind of an update file and whether it is valid\n"
+                                       "  firmware flash FILE [--device PATH] [--yes]\n"
+                                       "                          write an update file to the amplifier (also one in\n"
+                                       "                          its loader after a broken update)"},
 };
 
 int usage()

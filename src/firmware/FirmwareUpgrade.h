@@ -77,8 +77,10 @@ public:
     std::uint32_t controllerRemaining() const { return mMcuRemaining; }
     std::uint32_t dspSent() const { return mDspSent; }
     std::uint8_t progress() const;
-    // The size of the image being sent (controller or DSP by the type).
+    // The size of the image being sent (controller or DSP by the type), and
+    // how much of it has gone; both 0 once the upgrade has ended.
     std::size_t imageSize() const;
+    std::size_t bytesSent() const { return mUpgradeType == UPG_TYPE_DSP ? mDspSent : imageSize() - mMcuRemaining; }
 
     // Devices that arrived since this object was made (needs a start, which
     // begins watching). Waits up to `timeoutMs` for the count to pass

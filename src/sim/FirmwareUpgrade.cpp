@@ -4,6 +4,7 @@
 #include "WireBytes.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace dravo::sim {
 namespace {
@@ -69,6 +70,14 @@ bool store(CommandContext& ctx, const Request& r, std::uint32_t offset, const st
     return true;
 }
 
+void keepImageFile(const SimOptions& options, const char* name, const std::vector<std::uint8_t>& image)
+{
+    if (options.imageDir.empty())
+        return;
+    std::ofstream out(options.imageDir + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
 bool finish(CommandContext& ctx, const Request& r, UpgradeKind kind)
 {
     UpgradeState& u = ctx.state.upgrade;
@@ -77,6 +86,7 @@ bool finish(CommandContext& ctx, const Request& r, UpgradeKind kind)
         return true;
     }
     u.finished = true;
+    keepImageFile(ctx.options, kind == UpgradeKind::Dsp ? "dsp.bin" : "controller.bin", u.image);
     const bool versioned = isStandInHead(u.head);
     if (kind == UpgradeKind::Dsp) {
         ctx.state.dspImage = u.image; // takes effect at the reboot the host asks for

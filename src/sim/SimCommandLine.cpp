@@ -91,7 +91,8 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
             }
             continue;
         }
-        if (arg == "--bus" || arg == "--id" || arg == "--version" || arg == "--serial" || arg == "--log") {
+        if (arg == "--bus" || arg == "--id" || arg == "--version" || arg == "--serial" || arg == "--log" ||
+            arg == "--image-dir") {
             const auto v = value();
             if (!v)
                 return std::nullopt;
@@ -103,6 +104,8 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
                 serial = *v;
             else if (arg == "--log")
                 line.logFile = *v;
+            else if (arg == "--image-dir")
+                sim.imageDir = *v;
             else if (!parseVersion(*v, sim.masterVersion, sim.slaveVersion)) {
                 error = "--version: expected M.N, got " + *v;
                 return std::nullopt;

@@ -2,6 +2,8 @@
 // How a simulated amplifier presents itself and which faults it injects.
 #include "ProductInfo.h"
 
+#include <string>
+
 namespace dravo::sim {
 
 struct SimOptions {
@@ -17,7 +19,10 @@ struct SimOptions {
     int silentAfterReply = 0; // no reply after the Nth (a hung device); 0 = none
     int notReadyBlock = 0;     // the Nth upgrade block is first answered ACK_NOT_READY; 0 = none
     bool refuseUpgradeStart = false;
-    int restartMs = 300;       // how long the device is off the bus when it restarts
+    int restartMs = 300;
+    // When set, each finished upgrade leaves its image here as
+    // "controller.bin" or "dsp.bin", for scripts to compare.
+    std::string imageDir;       // how long the device is off the bus when it restarts
 };
 
 } // namespace dravo::sim
