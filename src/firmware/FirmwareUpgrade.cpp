@@ -73,6 +73,7 @@ void FirmwareUpgrade::watch()
 
 void FirmwareUpgrade::onHotplug(const HotplugEvent& event)
 {
+    LogWrite("upgrade: device %s %s\n", event.path.c_str(), event.arrived ? "arrived" : "removed");
     {
         std::lock_guard lock(mEventMutex);
         if (event.arrived) {
