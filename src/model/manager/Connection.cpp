@@ -265,7 +265,7 @@ void Connection::DevicePlugOut()
     const std::string previousName = m.link().Devices().Selected().name;
     DisconnectDevice();
     SelectFirstDevice();
-    if (mForceUpdateActive)
+    if (mForceUpdateActive || mFirmwareUpdateOpen)
         return;
     const std::string text = fillPlaceholders(m.tr("${device_plugout}"), {previousName});
     m.host().startWorker("DisconnectMsgThread", [this, text] {

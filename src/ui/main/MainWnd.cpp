@@ -112,6 +112,7 @@ void CMainWnd::InitWindow()
     mManager->Bind(*mPage, *mHost);
     showTitle();
     setFixedSize(CurrentDisplayScale().scale(QSize(kMainWindowWidth, kMainWindowHeight)));
+    wireFirmwareWindows();
 
     claimSingleInstance();
     if (mSecondInstance)
@@ -355,6 +356,8 @@ void CMainWnd::ApplyDpi(int dpi)
 
 void CMainWnd::OpenWindow(const QString& which)
 {
+    if (which == QLatin1String("firmware_update"))
+        return openFirmwareUpdate(false);
     // The feature windows join here as they are built.
     LogWrite("window %s is not part of this build\n", which.toUtf8().constData());
 }

@@ -65,6 +65,9 @@ struct MainWndOptions {
     std::function<void()> connected;
 };
 
+class CForceUpdateWnd;
+class CUpdateFwWnd;
+
 class CMainWnd : public QWidget, public MainWindowActions {
     Q_OBJECT
 public:
@@ -99,6 +102,10 @@ public:
     bool SecondInstance() const { return mSecondInstance; }
     bool LoadingShown() const { return mLoading.IsShown(); }
     int Dpi() const { return mDpi; }
+
+    // The firmware update windows while they are open (null otherwise).
+    CUpdateFwWnd* UpdateWindow() const { return mUpdateWnd; }
+    CForceUpdateWnd* ForceUpdateWindow() const { return mForceWnd; }
 
     // Nothing is under way: no read, no loading indicator, no worker.
     bool Settled() const;
@@ -139,6 +146,11 @@ private:
     void onHideLoading(Message& message);
     void onOtherWindowsMessage(Message& message);
 
+    // Firmware (MainWndFirmware.cpp).
+    void wireFirmwareWindows();
+    void openFirmwareUpdate(bool forLoader);
+    void offerForcedUpdate();
+
     MainWndOptions mOptions;
     int mDpi = 96;
     bool mSecondInstance = false;
@@ -158,6 +170,9 @@ private:
     LoadingIndicator mLoading{this};
     std::unique_ptr<SingleInstanceLock> mInstance;
     std::unique_ptr<HotplugMonitor> mHotplug;
+    CUpdateFwWnd* mUpdateWnd = nullptr;
+    bool mUpdateWndForLoader = false;
+    CForceUpdateWnd* mForceWnd = nullptr;
 };
 
 } // namespace dravo
