@@ -99,8 +99,11 @@ void CMainWnd::offerForcedUpdate()
     }();
     connection.SetForceUpdateActive(false);
     RemovePackagedFirmware(*files);
-    if (result == 1) {
-        // The amplifier runs the new firmware: read it anew.
+    // The amplifier runs new firmware (and its reconnection was handed to
+    // the window, which reads nothing itself): read it anew, also when the
+    // window closed without its success flag, or the page would show the
+    // old device with the request path closed.
+    if (result == 1 || mLink->IsConnected()) {
         mLink->DisableCmdCtrl();
         connection.DisconnectDevice();
         connection.ConnectDevice(false);
