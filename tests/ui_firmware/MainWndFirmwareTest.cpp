@@ -57,6 +57,7 @@ TEST_F(MainWndFirmwareTest, AnAmplifierInItsLoaderIsBroughtBackThroughTheUpdateW
     QStringList boxes;
     bool started = false;
     bool updateWindowSeen = false;
+    bool closeRefused = false;
     test::BoxWatcher watcher([&](CModalWnd* box) {
         boxes << test::boxText(box);
         box->Close(1);
@@ -70,6 +71,9 @@ TEST_F(MainWndFirmwareTest, AnAmplifierInItsLoaderIsBroughtBackThroughTheUpdateW
         started = true;
         w->SetFilePath(QString::fromStdString(file));
         w->BeginUpdate();
+        // Quitting while blocks are written is refused.
+        window->close();
+        closeRefused = window->isVisible();
     });
     driver.start(20);
     open(loader);
@@ -80,7 +84,8 @@ TEST_F(MainWndFirmwareTest, AnAmplifierInItsLoaderIsBroughtBackThroughTheUpdateW
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->UpdateWindow() && window->Settled() &&
                                              window->Manager().connection().Connected(); }, 30000));
     EXPECT_TRUE(updateWindowSeen);
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("${device_status_unnormal}")})
+    EXPECT_TRUE(closeRefused);
+    EXPECT_EQ(boxes, (QStringList{QStringLiteral("${device_status_unnormal}"), QStringLiteral("${update_running}")}))
         << "no unplug notice while the amplifier restarts";
     EXPECT_FALSE(amp->state().loaderMode);
     EXPECT_EQ(amp->state().controllerImage, firmware::standInPayload(spec));

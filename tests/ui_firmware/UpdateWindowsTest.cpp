@@ -3,6 +3,7 @@
 // written, the forced window's stages, and an amplifier found in its loader
 // brought back through the main window.
 #include "DeviceLink.h"
+#include "DownloadTool.h"
 #include "EqualizerManager.h"
 #include "FirmwareFiles.h"
 #include "ForceUpdateWnd.h"
@@ -12,6 +13,7 @@
 #include "SimBackend.h"
 #include "StandInImage.h"
 #include "UpdateFwWnd.h"
+#include "ZipWriter.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -19,6 +21,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
 
 namespace dravo {
 namespace {
@@ -219,6 +224,50 @@ TEST_F(UpdateWindowsTest, ForcedUpdateRunsBothStagesThenTheFactoryResetThenFinis
                                   GetText("${update_factory}"), GetText("${update_factory_reboot}"),
                                   GetText("${update_finish}")}));
     EXPECT_EQ(amp->state().slaveVersion, 33);
+}
+
+TEST(ProgressCreep, SlowsDownTenByTenAndStopsAt80)
+{
+    int counter = 0;
+    int value = 0;
+    int ticks = 0;
+    std::vector<int> ticksAt;
+    while (value < 80 && ticks < 1000) {
+        value = CreepProgress(value, counter);
+        ++ticks;
+        if (value == 10 || value == 20 || value == 80)
+            ticksAt.push_back(ticks);
+    }
+    EXPECT_EQ(value, 80);
+    EXPECT_EQ(ticks, 353) << "176.5 s at one tick every 500 ms";
+    EXPECT_EQ(CreepProgress(80, counter), 80);
+    EXPECT_EQ(CreepProgress(95, counter), 95);
+}
+
+TEST_F(UpdateWindowsTest, WithTheVendorToolTheUpdateRunsItAndAsksForAReplug)
+{
+    connect();
+    const auto member = [](const char* s) { return Bytes(s, s + std::strlen(s)); };
+    zip::ZipWriter tool(firmware::tool::kArchivePassword);
+    tool.add("download.bat", member("echo programming\necho no license\nexit 1\n"));
+    zip::ZipWriter update(firmware::tool::kArchivePassword);
+    for (const char* name : {"app.bin", "CS4953.bin", "CS4953.fw", "dsp_image.bin"})
+        update.add(std::string("MCU_UPG/") + name, Bytes(16, 7));
+    const std::string file = folder.write("Dravo-8.12_MCU_UPG.bin", update.finish());
+    qputenv("TMPDIR", folder.path().c_str());
+
+    CUpdateFwWnd wnd(nullptr, *link);
+    wnd.SetExternalTool(true, tool.finish());
+    wnd.SetFilePath(QString::fromStdString(file));
+    wnd.BeginUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd.Running(); }, 20000));
+    qunsetenv("TMPDIR");
+
+    EXPECT_EQ(folded(wnd.TipsShown(), {}),
+              (QStringList{GetText("${loading_fw}"), "<progress>", GetText("${please_plug_out_and_in}")}));
+    EXPECT_EQ(wnd.ProgressValue(), 100);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "MCU_UPG")) << "the working folder is removed";
+    EXPECT_TRUE(amp->receivedRequests().empty() || amp->state().upgrade.blocks == 0) << "nothing went over HID";
 }
 
 TEST_F(UpdateWindowsTest, ForcedUpdateWithoutFilesSaysSoAndStaysIdle)

@@ -233,6 +233,10 @@ bool CMainWnd::Settled() const
 
 void CMainWnd::closeEvent(QCloseEvent* event)
 {
+    if (refuseCloseForFirmware()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (mClosed)
         return;

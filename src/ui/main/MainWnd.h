@@ -150,6 +150,8 @@ private:
     void wireFirmwareWindows();
     void openFirmwareUpdate(bool forLoader);
     void offerForcedUpdate();
+    // True (and said in a box) while an update window writes firmware.
+    bool refuseCloseForFirmware();
 
     MainWndOptions mOptions;
     int mDpi = 96;

@@ -43,6 +43,16 @@ void CMainWnd::wireFirmwareWindows()
     };
 }
 
+bool CMainWnd::refuseCloseForFirmware()
+{
+    const bool running = (mUpdateWnd && mUpdateWnd->Running()) || (mForceWnd && mForceWnd->Running());
+    if (!running)
+        return false;
+    LogWrite("close refused: a firmware update is running\n");
+    ShowMsgBox(this, QStringLiteral("${tips}"), QStringLiteral("${update_running}"), {QStringLiteral("${confirm}")}, 1);
+    return true;
+}
+
 void CMainWnd::openFirmwareUpdate(bool forLoader)
 {
     if (mUpdateWnd || mForceWnd)

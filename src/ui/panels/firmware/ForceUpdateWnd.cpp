@@ -13,6 +13,12 @@
 #include <chrono>
 
 namespace dravo {
+namespace {
+
+// The creep's tick counter of this window class.
+int gCreepCounter = 0;
+
+} // namespace
 
 CForceUpdateWnd::CForceUpdateWnd(QWidget* owner, DeviceLink& link, const QString& controllerFile,
                                  const QString& controllerStagePath, const QString& flashFile)
@@ -52,7 +58,7 @@ QProgressBar* CForceUpdateWnd::stageBar() const
 void CForceUpdateWnd::BeginUpdate()
 {
     LogWrite("CForceUpdateWnd::BeginUpdate\n");
-    if (Running() || !mLink.IsConnected())
+    if (Running() || (!ExternalTool() && !mLink.IsConnected()))
         return;
     mLink.DisableCmdCtrl();
     mStop = false;
@@ -74,7 +80,33 @@ void CForceUpdateWnd::BeginUpdate()
     }
     SetRunning(true);
     ShowTips(mStage == ControllerStage ? QStringLiteral("${update_check_mcu}") : QStringLiteral("${update_check_flash}"));
-    StartUpgrade(path, mStage == ControllerStage ? WM_UPGRADE_MCU_STARTED : WM_UPGRADE_FLASH_STARTED);
+    const std::uint32_t started = mStage == ControllerStage ? WM_UPGRADE_MCU_STARTED : WM_UPGRADE_FLASH_STARTED;
+    if (ExternalTool()) {
+        // The stage's path is the tool's batch, prepared by the offer; the
+        // tool is one program for both stages.
+        StartToolRun({}, mControllerStagePath.toStdString(), {started, WM_UPGRADE_MCU_STARTED, WM_UPGRADE_BEGIN});
+        return;
+    }
+    StartUpgrade(path, started);
+}
+
+void CForceUpdateWnd::showProgress(int value)
+{
+    QProgressBar* bar = stageBar();
+    if (!bar)
+        return;
+    bar->setValue(value);
+    const QString format = GetText(mStage == ControllerStage ? QStringLiteral("${update_progress_mcu}")
+                                                             : QStringLiteral("${update_progress_flash}"));
+    ShowTips(QString::asprintf(format.toUtf8().constData(), value));
+}
+
+void CForceUpdateWnd::OnCreepTick()
+{
+    QProgressBar* bar = stageBar();
+    if (!bar)
+        return;
+    showProgress(bar->value() >= 80 ? bar->value() : CreepProgress(bar->value(), gCreepCounter));
 }
 
 void CForceUpdateWnd::ContinueAfterReconnect()
@@ -124,17 +156,18 @@ void CForceUpdateWnd::Notify(const Notification& n)
 void CForceUpdateWnd::OnUpgradeMessage(std::uint32_t id, std::int64_t wParam)
 {
     switch (id) {
+    case kCreepStartMessage:
+        StartCreep();
+        return;
+    case kCreepStopMessage:
+        StopCreep();
+        return;
     case WM_UPGRADE_BEGIN:
         if (QProgressBar* bar = stageBar())
             bar->setValue(0);
         return;
     case WM_UPGRADE_PROGRESS:
-        if (QProgressBar* bar = stageBar()) {
-            bar->setValue(static_cast<int>(wParam));
-            const QString format = GetText(mStage == ControllerStage ? QStringLiteral("${update_progress_mcu}")
-                                                                     : QStringLiteral("${update_progress_flash}"));
-            ShowTips(QString::asprintf(format.toUtf8().constData(), static_cast<int>(wParam)));
-        }
+        showProgress(static_cast<int>(wParam));
         return;
     case WM_UPGRADE_MCU_STARTED:
         ShowTips(QStringLiteral("${update_start_mcu}"));
@@ -153,12 +186,22 @@ void CForceUpdateWnd::OnUpgradeMessage(std::uint32_t id, std::int64_t wParam)
         // Try again from the start, or leave: an amplifier left in its loader
         // opens the update window when it is next connected.
         JoinWorker();
+        StopCreep();
         SetRunning(false);
-        ShowTips(id == WM_UPGRADE_FAILED ? QStringLiteral("${update_fail}") : QStringLiteral("${load_fw_fail}"));
-        enableButtons(true);
+        if (ExternalTool() && id == WM_UPGRADE_FAILED) {
+            ShowTips(QStringLiteral("${please_update_again}"));
+            mUpdateBtn->setEnabled(true);
+        } else {
+            ShowTips(id == WM_UPGRADE_FAILED ? QStringLiteral("${update_fail}") : QStringLiteral("${load_fw_fail}"));
+            enableButtons(true);
+        }
         mStage = Idle;
         return;
     case WM_UPGRADE_REPLUG:
+        // The tool has written the device; the user replugs it.
+        JoinWorker();
+        StopCreep();
+        SetRunning(false);
         ShowTips(QStringLiteral("${please_plug_out_and_in}"));
         return;
     case WM_DEVICE_REBOOT:

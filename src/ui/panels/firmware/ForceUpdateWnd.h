@@ -36,10 +36,12 @@ public:
 protected:
     void Notify(const Notification& n) override;
     void OnUpgradeMessage(std::uint32_t id, std::int64_t wParam) override;
+    void OnCreepTick() override;
 
 private:
     void enableButtons(bool enable);
     QProgressBar* stageBar() const;
+    void showProgress(int value);
 
     QLineEdit* mMcuFile;
     QLineEdit* mFlashFile;

@@ -1,6 +1,7 @@
 #include "UpdateFwWnd.h"
 
 #include "DeviceLink.h"
+#include "DownloadTool.h"
 #include "Log.h"
 #include "MessageIds.h"
 
@@ -16,6 +17,12 @@ namespace {
 // Only update files of these exact names can be chosen (merged files too).
 constexpr const char* kFileFilter =
     "Dravo-8.12_MCU_UPG.bin,Dravo-8.12_FLASH_UPG.bin (Dravo-8.12_MCU_UPG.bin Dravo-8.12_FLASH_UPG.bin UPG_FW.BIN)";
+// The vendor's tool takes one archive of this name.
+constexpr const char* kToolFileFilter = "Dravo-8.12_MCU_UPG.bin (Dravo-8.12_MCU_UPG.bin)";
+
+// The creep's tick counter of this window class; it is not reset between
+// runs.
+int gCreepCounter = 0;
 
 } // namespace
 
@@ -36,7 +43,7 @@ int CUpdateFwWnd::ProgressValue() const { return mProgress->value(); }
 
 void CUpdateFwWnd::chooseFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QDir::currentPath(), QString::fromLatin1(kFileFilter));
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QDir::currentPath(), QString::fromLatin1(ExternalTool() ? kToolFileFilter : kFileFilter));
     if (path.isEmpty())
         return;
     LogWrite("Upg_GetOpenFileName %s ok\n", path.toUtf8().constData());
@@ -55,14 +62,17 @@ void CUpdateFwWnd::enableControls(bool enable)
 void CUpdateFwWnd::BeginUpdate()
 {
     LogWrite("CUpdateFwWnd::BeginUpdate\n");
-    if (Running() || !mLink.IsConnected())
+    if (Running() || (!ExternalTool() && !mLink.IsConnected()))
         return;
     mLink.DisableCmdCtrl();
     mStop = false;
     SetRunning(true);
     ShowTips(QStringLiteral("${loading_fw}"));
     enableControls(false);
-    StartUpgrade(mPathEdit->text().toStdString(), 0);
+    if (ExternalTool())
+        StartToolRun(mPathEdit->text().toStdString(), {}, {WM_UPGRADE_BEGIN});
+    else
+        StartUpgrade(mPathEdit->text().toStdString(), 0);
 }
 
 void CUpdateFwWnd::Notify(const Notification& n)
@@ -82,23 +92,42 @@ void CUpdateFwWnd::Notify(const Notification& n)
     CUpgradeWndBase::Notify(n);
 }
 
+void CUpdateFwWnd::showProgress(int value)
+{
+    mProgress->setValue(value);
+    ShowTips(QString::asprintf("%d%%", value));
+}
+
+void CUpdateFwWnd::OnCreepTick()
+{
+    showProgress(CreepProgress(mProgress->value(), gCreepCounter));
+}
+
 void CUpdateFwWnd::OnUpgradeMessage(std::uint32_t id, std::int64_t wParam)
 {
     switch (id) {
+    case kCreepStartMessage:
+        StartCreep();
+        return;
+    case kCreepStopMessage:
+        StopCreep();
+        return;
     case WM_UPGRADE_BEGIN:
-        wParam = 0;
-        [[fallthrough]];
+        showProgress(0);
+        return;
     case WM_UPGRADE_PROGRESS:
-        mProgress->setValue(static_cast<int>(wParam));
-        ShowTips(QString::asprintf("%d%%", static_cast<int>(wParam)));
+        showProgress(static_cast<int>(wParam));
         return;
     case WM_UPGRADE_OK:
     case WM_UPGRADE_FAILED:
     case WM_UPGRADE_LOAD_FAILED:
     case WM_UPGRADE_REPLUG:
         JoinWorker();
+        StopCreep();
         SetRunning(false);
         enableControls(true);
+        if (ExternalTool() && !mToolFolder.empty())
+            firmware::tool::RemoveFolder(mToolFolder);
         ShowTips(id == WM_UPGRADE_OK           ? QStringLiteral("${update_ok}")
                  : id == WM_UPGRADE_FAILED      ? QStringLiteral("${update_fail}")
                  : id == WM_UPGRADE_LOAD_FAILED ? QStringLiteral("${load_fw_fail}")

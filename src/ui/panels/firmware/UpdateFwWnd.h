@@ -25,10 +25,12 @@ public:
 protected:
     void Notify(const Notification& n) override;
     void OnUpgradeMessage(std::uint32_t id, std::int64_t wParam) override;
+    void OnCreepTick() override;
 
 private:
     void chooseFile();
     void enableControls(bool enable);
+    void showProgress(int value);
 
     QLineEdit* mPathEdit;
     QPushButton* mFileBtn;

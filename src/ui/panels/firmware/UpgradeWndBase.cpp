@@ -1,22 +1,109 @@
 #include "UpgradeWndBase.h"
 
 #include "DeviceLink.h"
+#include "DownloadTool.h"
 #include "Languages.h"
 #include "Log.h"
+#include "MessageIds.h"
 #include "MsgWnd.h"
 #include "ProductInfo.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 
+#ifdef DRAVO_CARRIES_TOOL_ARCHIVE
+// The resource lives in a static library: name it so the linker keeps it.
+static void initToolResource()
+{
+    Q_INIT_RESOURCE(download_tool);
+}
+#else
+static void initToolResource() {}
+#endif
+
 namespace dravo {
+namespace {
+
+#ifdef DRAVO_EXTERNAL_DOWNLOAD_TOOL
+constexpr bool kExternalDownloadTool = true;
+#else
+constexpr bool kExternalDownloadTool = false;
+#endif
+
+constexpr int kCreepIntervalMs = 500;
+constexpr int kCreepCeiling = 80;
+
+// The vendor's tool archive, when the build carries it.
+std::vector<std::uint8_t> carriedToolArchive()
+{
+    initToolResource();
+    QFile file(QStringLiteral(":/download_tool/MCU_UPG_other.bin"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace
+
+int CreepProgress(int value, int& counter)
+{
+    if (value >= kCreepCeiling)
+        return value;
+    if (++counter * 10 >= value) {
+        counter = 0;
+        return value + 1;
+    }
+    return value;
+}
 
 CUpgradeWndBase::CUpgradeWndBase(QWidget* owner, DeviceLink& link, const QString& layoutId, const QString& className,
                                  const QString& windowName)
-    : CModalWnd(owner, layoutId, className, windowName), mLink(link)
+    : CModalWnd(owner, layoutId, className, windowName), mLink(link), mExternalTool(kExternalDownloadTool)
 {
     mTips = require<QLabel>("update_tips");
+    if (mExternalTool)
+        mToolArchive = carriedToolArchive();
+    mCreepTimer.setInterval(kCreepIntervalMs);
+    connect(&mCreepTimer, &QTimer::timeout, this, [this] { OnCreepTick(); });
+}
+
+void CUpgradeWndBase::SetExternalTool(bool on, std::vector<std::uint8_t> toolArchive)
+{
+    mExternalTool = on;
+    mToolArchive = std::move(toolArchive);
+}
+
+void CUpgradeWndBase::StartCreep() { mCreepTimer.start(); }
+void CUpgradeWndBase::StopCreep() { mCreepTimer.stop(); }
+
+void CUpgradeWndBase::StartToolRun(const std::string& updateArchive, const std::string& batch,
+                                   std::vector<std::uint32_t> startMessages)
+{
+    mToolFolder = firmware::tool::TempPath("MCU_UPG");
+    StartWorker([this, updateArchive, batch, startMessages, folder = mToolFolder, archive = mToolArchive] {
+        std::string toRun = batch;
+        if (!updateArchive.empty()) {
+            const int code = firmware::tool::PrepareDownloadFolder(archive, updateArchive, folder, toRun);
+            if (code != firmware::tool::kPrepared) {
+                LogWrite("PrepareDownloadFolder returned %d\n", code);
+                Post(WM_UPGRADE_FAILED, code);
+                return;
+            }
+        }
+        for (std::uint32_t id : startMessages)
+            Post(id, 0);
+        Post(kCreepStartMessage, 0);
+        const std::string output = firmware::tool::RunAndCapture(toRun, firmware::tool::kToolTimeout);
+        LogWrite("Download finished.\n");
+        const bool ok = firmware::tool::ToolRunSucceeded(output);
+        if (ok)
+            Post(WM_UPGRADE_PROGRESS, 100);
+        Post(kCreepStopMessage, 0);
+        Post(ok ? WM_UPGRADE_REPLUG : WM_UPGRADE_FAILED, 0);
+    });
 }
 
 CUpgradeWndBase::~CUpgradeWndBase()

@@ -8,12 +8,14 @@
 #include "UpgradeRun.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QLabel;
 
@@ -37,6 +39,10 @@ public:
     // How long the upgrade waits for answers and for the restart (tests
     // shorten them).
     void SetTimings(firmware::UpgradeTimings timings) { mTimings = timings; }
+    // Hands updates to the vendor's programming tool (its archive's bytes)
+    // instead of writing them over HID. The build's choice is the default.
+    void SetExternalTool(bool on, std::vector<std::uint8_t> toolArchive);
+    bool ExternalTool() const { return mExternalTool; }
 
 protected:
     template <typename T>
@@ -57,6 +63,20 @@ protected:
     virtual void OnUpgradeMessage(std::uint32_t id, std::int64_t wParam) = 0;
 
     void SetRunning(bool running) { mRunning = running; }
+
+    // The tool path: prepares the working folder (for a chosen update
+    // archive; empty: already prepared, run `batch`), runs the tool and
+    // reports as the windows expect. `startMessages` go out once the tool
+    // is about to run.
+    void StartToolRun(const std::string& updateArchive, const std::string& batch,
+                      std::vector<std::uint32_t> startMessages);
+    // The slow creep of the bar while the tool runs (it reports nothing
+    // until it ends): OnCreepTick every 500 ms.
+    void StartCreep();
+    void StopCreep();
+    virtual void OnCreepTick() = 0;
+    std::string mToolFolder;
+    std::vector<std::uint8_t> mToolArchive;
     // Shows `text` (a ${...} id or plain text) in "update_tips".
     void ShowTips(const QString& text);
     void JoinWorker();
@@ -77,6 +97,16 @@ private:
     QStringList mTipsShown;
     std::string mDevicePath;
     firmware::UpgradeTimings mTimings;
+    bool mExternalTool;
+    QTimer mCreepTimer;
 };
+
+// One step of the creep: below 80 the value rises by one every n-th tick,
+// n growing by one per ten; at 80 it waits for the real result.
+int CreepProgress(int value, int& counter);
+
+// The tool run's private messages to its window.
+inline constexpr std::uint32_t kCreepStartMessage = 0x1011;
+inline constexpr std::uint32_t kCreepStopMessage = 0x1012;
 
 } // namespace dravo
