@@ -7,6 +7,7 @@
 #include "Connection.h"
 #include "ConnectionText.h"
 #include "DeviceLink.h"
+#include "DownloadTool.h"
 #include "EqualizerManager.h"
 #include "ForceUpdateWnd.h"
 #include "Languages.h"
@@ -91,16 +92,31 @@ void CMainWnd::offerForcedUpdate()
     LogWrite("Start force update!\n");
 
     QString error;
-    const auto files = ExtractPackagedFirmware(error);
+    const bool tool = ExternalToolSelected();
+    const auto files = ExtractPackagedFirmware(error, tool);
     if (!files) {
         ShowMsgBox(this, QStringLiteral("${tips}"), QStringLiteral("File prepare error. ") + error,
                    {QStringLiteral("${confirm}")}, 1);
         return;
     }
+    // The vendor's tool writes the device from a working folder of its own.
+    std::string batch;
+    if (tool) {
+        const int code = firmware::tool::PrepareDownloadFolder(CarriedToolArchive(), files->controllerFile.toStdString(),
+                                                               firmware::tool::TempPath("MCU_UPG"), batch);
+        if (code != firmware::tool::kPrepared) {
+            RemovePackagedFirmware(*files);
+            firmware::tool::RemoveFolder(firmware::tool::TempPath("MCU_UPG"));
+            ShowMsgBox(this, QStringLiteral("${tips}"), QString::asprintf("File prepare error. error code %d", code),
+                       {QStringLiteral("${confirm}")}, 1);
+            return;
+        }
+    }
     Connection& connection = mManager->connection();
     connection.SetForceUpdateActive(true);
     const int result = [&] {
-        CForceUpdateWnd wnd(this, *mLink, files->controllerFile, QString(), files->flashFile);
+        CForceUpdateWnd wnd(this, *mLink, files->controllerFile, QString::fromStdString(batch),
+                            tool ? QString() : files->flashFile);
         wnd.SetDevicePath(mLink->Devices().Selected().path);
         mForceWnd = &wnd;
         const int r = wnd.DoModal();
@@ -109,6 +125,8 @@ void CMainWnd::offerForcedUpdate()
     }();
     connection.SetForceUpdateActive(false);
     RemovePackagedFirmware(*files);
+    if (tool)
+        firmware::tool::RemoveFolder(firmware::tool::TempPath("MCU_UPG"));
     // The amplifier runs new firmware (and its reconnection was handed to
     // the window, which reads nothing itself): read it anew, also when the
     // window closed without its success flag, or the page would show the

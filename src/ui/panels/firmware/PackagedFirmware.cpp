@@ -1,5 +1,7 @@
 #include "PackagedFirmware.h"
 
+#include "DownloadTool.h"
+#include "FirmwareFile.h"
 #include "Log.h"
 
 #include <QDir>
@@ -16,9 +18,26 @@ static void initPackagedFirmwareResource()
 namespace dravo {
 namespace {
 
-// Embedded by the build (packaged_firmware.qrc).
+// Embedded by the build (packaged_firmware.qrc): the stand-in update files,
+// or the vendor's archive.
 constexpr const char* kControllerResource = ":/packaged_firmware/Dravo-8.12_MCU_UPG.bin";
 constexpr const char* kFlashResource = ":/packaged_firmware/Dravo-8.12_FLASH_UPG.bin";
+constexpr const char* kVendorArchiveResource = ":/packaged_firmware/MCU_UPG.bin";
+
+// The vendor's archive unpacked: its update files by kind.
+bool unpackVendorArchive(const QString& archive, const QString& folder, PackagedFirmwareFiles& files)
+{
+    if (firmware::tool::UnzipFlat(archive.toStdString(), folder.toStdString(), firmware::tool::kArchivePassword) <= 0)
+        return false;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
+        const auto kind = firmware::kindFromName(entry.fileName().toStdString());
+        if (kind == firmware::FileKind::Controller)
+            files.controllerFile = entry.filePath();
+        else if (kind == firmware::FileKind::Dsp)
+            files.flashFile = entry.filePath();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -36,7 +55,7 @@ bool PackagedFirmwareFits(bool simulatedAmplifier)
     return PackagedFirmwareIsVendors() || simulatedAmplifier;
 }
 
-std::optional<PackagedFirmwareFiles> ExtractPackagedFirmware(QString& error)
+std::optional<PackagedFirmwareFiles> ExtractPackagedFirmware(QString& error, bool keepArchive)
 {
     initPackagedFirmwareResource();
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/MCU_UPG-XXXXXX"));
@@ -59,6 +78,21 @@ std::optional<PackagedFirmwareFiles> ExtractPackagedFirmware(QString& error)
         }
         QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         *target = out;
+    }
+    QFile vendor(QString::fromLatin1(kVendorArchiveResource));
+    if (vendor.exists()) {
+        const QString archive = dir.filePath(QStringLiteral("MCU_UPG.bin"));
+        if (!vendor.copy(archive)) {
+            error = QStringLiteral("cannot write ") + archive;
+            return std::nullopt;
+        }
+        QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (keepArchive)
+            files.controllerFile = archive;
+        else if (!unpackVendorArchive(archive, dir.path(), files)) {
+            error = QStringLiteral("the carried firmware archive cannot be unpacked");
+            return std::nullopt;
+        }
     }
     if (files.controllerFile.isEmpty()) {
         error = QStringLiteral("the program carries no controller firmware");

@@ -10,7 +10,7 @@ namespace dravo {
 
 struct PackagedFirmwareFiles {
     QString folder;          // the working folder they were written to
-    QString controllerFile;  // stage 1
+    QString controllerFile;  // stage 1 (for the vendor's tool: the archive itself)
     QString flashFile;       // stage 2; empty when the package has none
 };
 
@@ -20,7 +20,9 @@ bool PackagedFirmwareIsVendors();
 bool PackagedFirmwareFits(bool simulatedAmplifier);
 // Writes the package's update files into a fresh working folder below the
 // temporary folder ($TMPDIR or /tmp); nothing on failure (`error` says why).
-std::optional<PackagedFirmwareFiles> ExtractPackagedFirmware(QString& error);
+// The vendor's archive is unpacked with the program's password, unless
+// `keepArchive` (the vendor's tool unpacks it itself).
+std::optional<PackagedFirmwareFiles> ExtractPackagedFirmware(QString& error, bool keepArchive = false);
 // Removes the working folder and everything in it.
 void RemovePackagedFirmware(const PackagedFirmwareFiles& files);
 

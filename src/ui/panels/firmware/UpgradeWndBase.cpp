@@ -35,8 +35,11 @@ constexpr bool kExternalDownloadTool = false;
 constexpr int kCreepIntervalMs = 500;
 constexpr int kCreepCeiling = 80;
 
-// The vendor's tool archive, when the build carries it.
-std::vector<std::uint8_t> carriedToolArchive()
+} // namespace
+
+bool ExternalToolSelected() { return kExternalDownloadTool; }
+
+std::vector<std::uint8_t> CarriedToolArchive()
 {
     initToolResource();
     QFile file(QStringLiteral(":/download_tool/MCU_UPG_other.bin"));
@@ -45,8 +48,6 @@ std::vector<std::uint8_t> carriedToolArchive()
     const QByteArray bytes = file.readAll();
     return {bytes.begin(), bytes.end()};
 }
-
-} // namespace
 
 int CreepProgress(int value, int& counter)
 {
@@ -65,7 +66,7 @@ CUpgradeWndBase::CUpgradeWndBase(QWidget* owner, DeviceLink& link, const QString
 {
     mTips = require<QLabel>("update_tips");
     if (mExternalTool)
-        mToolArchive = carriedToolArchive();
+        mToolArchive = CarriedToolArchive();
     mCreepTimer.setInterval(kCreepIntervalMs);
     connect(&mCreepTimer, &QTimer::timeout, this, [this] { OnCreepTick(); });
 }

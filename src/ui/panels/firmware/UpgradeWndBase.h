@@ -101,6 +101,11 @@ private:
     QTimer mCreepTimer;
 };
 
+// Whether this build hands updates to the vendor's tool, and the tool
+// archive it carries (empty without one).
+bool ExternalToolSelected();
+std::vector<std::uint8_t> CarriedToolArchive();
+
 // One step of the creep: below 80 the value rises by one every n-th tick,
 // n growing by one per ten; at 80 it waits for the real result.
 int CreepProgress(int value, int& counter);
