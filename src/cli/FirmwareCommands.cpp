@@ -82,6 +82,12 @@ public:
     void show(int percent, std::size_t sent)
     {
         if (mTerminal) {
+            // Redraw when the percentage moves, and a few times a second.
+            const auto now = Clock::now();
+            if (percent == mLastPercent && now - mLastDraw < std::chrono::milliseconds(200))
+                return;
+            mLastPercent = percent;
+            mLastDraw = now;
             const double seconds = std::chrono::duration<double>(Clock::now() - mStart).count();
             const double rate = seconds > 0 ? static_cast<double>(sent) / 1024.0 / seconds : 0.0;
             char bar[31];
@@ -109,7 +115,9 @@ private:
     std::size_t mTotal;
     bool mTerminal;
     int mNextTenth = 10;
+    int mLastPercent = -1;
     Clock::time_point mStart = Clock::now();
+    Clock::time_point mLastDraw = mStart;
 };
 
 int check(const std::vector<std::string>& args)
