@@ -16,6 +16,9 @@ enum ExitCode {
     kBadProfile = 6,
     kCannotWrite = 7,
     kRefused = 8,  // a scene name that does not fit or is taken, an empty scene
+    kBadFirmware = 9,
+    kUpgradeFailed = 10,
+    kDeclined = 11,
 };
 
 int devices(const std::vector<std::string>& args);
@@ -27,5 +30,7 @@ int curve(const std::vector<std::string>& args);
 // The amplifier's stored scenes (SceneCommands.cpp).
 int scenes(const std::vector<std::string>& args);
 int scene(const std::vector<std::string>& args);
+// Firmware update files (FirmwareCommands.cpp).
+int firmware(const std::vector<std::string>& args);
 
 } // namespace dravo::cli

@@ -30,6 +30,10 @@ constexpr Command kCommands[] = {
     {"scenes", dravo::cli::scenes, "scenes [--device PATH]  the ten scenes: number, stored or empty, name"},
     {"scene", dravo::cli::scene, "scene load N | save N --name TEXT | delete N [--device PATH]\n"
                                  "                          [--encoding gbk|cp1252|utf-8]  work one stored scene"},
+    {"firmware", dravo::cli::firmware, "firmware check FILE     tell the kind of an update file and whether it is valid\n"
+                                       "  firmware flash FILE [--device PATH] [--yes]\n"
+                                       "                          write an update file to the amplifier (also one in\n"
+                                       "                          its loader after a broken update)"},
 };
 
 void printUsage(std::FILE* to)
@@ -39,7 +43,8 @@ void printUsage(std::FILE* to)
         std::fprintf(to, "  %s\n", c.usage);
     std::fprintf(to, "exit status: 0 done, 1 usage, 2 no amplifier, 3 cannot open, 4 no answer,\n"
                      "  5 wrong model or loader mode, 6 bad profile, 7 cannot write the file,\n"
-                     "  8 scene name taken or too long, or an empty scene to load\n");
+                     "  8 scene name taken or too long, or an empty scene to load,\n"
+                     "  9 invalid firmware file, 10 firmware update failed, 11 not confirmed\n");
 }
 
 int usage()

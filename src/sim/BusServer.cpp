@@ -7,6 +7,7 @@
 #include <cjson/cJSON.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -42,6 +43,12 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return mFd; }
+    void reset(int fd = -1)
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+        mFd = fd;
+    }
 
 private:
     int mFd;
@@ -81,7 +88,7 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& t
 
 // One host connection: output reports in on this thread, input reports out
 // on another, until either side goes away or the server stops.
-void serveHost(int fd, SimulatedAmplifier& amplifier, const std::atomic<bool>& stop)
+void serveHost(int fd, SimulatedAmplifier& amplifier, const std::atomic<bool>& stop, const std::atomic<bool>& offline)
 {
     LogWrite("dravo-sim: host connected\n");
     amplifier.plugIn();
@@ -99,7 +106,7 @@ void serveHost(int fd, SimulatedAmplifier& amplifier, const std::atomic<bool>& s
 
     std::vector<std::uint8_t> pending;
     std::uint8_t chunk[4 * kOutputReportSize];
-    while (!over && !stop) {
+    while (!over && !stop && !offline) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, kPollMs);
         if (ready < 0 && errno != EINTR)
@@ -147,14 +154,13 @@ std::string deviceJson(const SimDeviceStrings& strings)
     return text;
 }
 
-int runBusServer(const std::filesystem::path& dir, const std::string& id, const BusServerOptions& options,
-                 const std::atomic<bool>& stop)
-{
-    const std::filesystem::path socketPath = dir / (id + ".sock");
-    const std::filesystem::path jsonPath = dir / (id + ".json");
-    std::shared_ptr<SimulatedAmplifier> amplifier =
-        options.amplifier ? options.amplifier : std::make_shared<SimulatedAmplifier>(options.sim);
+namespace {
 
+// The socket and the identity file, in the order hosts rely on: a device is
+// attached once its json exists, so that comes last and whole.
+int bringUp(const std::filesystem::path& socketPath, const std::filesystem::path& jsonPath,
+            const BusServerOptions& options, FileDescriptor& listener)
+{
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.native().size() >= sizeof address.sun_path) {
@@ -163,7 +169,7 @@ int runBusServer(const std::filesystem::path& dir, const std::string& id, const 
     }
     std::strcpy(address.sun_path, socketPath.c_str());
 
-    FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    listener.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (listener.get() < 0)
         return setupFailed("socket");
     // A socket file left by a simulator that was killed would block the bind.
@@ -174,12 +180,34 @@ int runBusServer(const std::filesystem::path& dir, const std::string& id, const 
         ::unlink(socketPath.c_str());
         return setupFailed("listen");
     }
-    // Hosts take a device as attached once its json exists, so it comes last
-    // and whole.
     if (!writeFileAtomically(jsonPath, deviceJson(options.strings))) {
         ::unlink(socketPath.c_str());
         return setupFailed("write " + jsonPath.string());
     }
+    return 0;
+}
+
+void takeDown(const std::filesystem::path& socketPath, const std::filesystem::path& jsonPath, FileDescriptor& listener)
+{
+    std::error_code ignored;
+    std::filesystem::remove(jsonPath, ignored);
+    std::filesystem::remove(socketPath, ignored);
+    listener.reset();
+}
+
+} // namespace
+
+int runBusServer(const std::filesystem::path& dir, const std::string& id, const BusServerOptions& options,
+                 const std::atomic<bool>& stop)
+{
+    const std::filesystem::path socketPath = dir / (id + ".sock");
+    const std::filesystem::path jsonPath = dir / (id + ".json");
+    std::shared_ptr<SimulatedAmplifier> amplifier =
+        options.amplifier ? options.amplifier : std::make_shared<SimulatedAmplifier>(options.sim);
+
+    FileDescriptor listener;
+    if (const int failed = bringUp(socketPath, jsonPath, options, listener))
+        return failed;
     LogWrite("dravo-sim: %s on %s\n", id.c_str(), socketPath.c_str());
     // The unplug fault: the host's connection closes and the device leaves
     // the bus, as a pulled cable does.
@@ -188,22 +216,43 @@ int runBusServer(const std::filesystem::path& dir, const std::string& id, const 
     if (options.onReady)
         options.onReady(socketPath);
 
+    // A restart (into the loader, or into new firmware) takes the device off
+    // the bus for a while, as pulling the cable would.
+    std::atomic<bool> offline{false};
+    amplifier->setRestartHandler([&](bool back) {
+        if (!back)
+            amplifier->unplug();
+        offline = !back;
+    });
+
+    int result = 0;
     while (!stop && !pulledOut) {
+        if (offline) {
+            LogWrite("dravo-sim: %s restarts\n", id.c_str());
+            takeDown(socketPath, jsonPath, listener);
+            while (offline && !stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (stop)
+                break;
+            if ((result = bringUp(socketPath, jsonPath, options, listener)) != 0)
+                break;
+            LogWrite("dravo-sim: %s back on %s\n", id.c_str(), socketPath.c_str());
+            continue;
+        }
         pollfd p{listener.get(), POLLIN, 0};
         const int ready = ::poll(&p, 1, kPollMs);
         if (ready <= 0)
             continue;
         FileDescriptor host(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (host.get() >= 0)
-            serveHost(host.get(), *amplifier, stop);
+            serveHost(host.get(), *amplifier, stop, offline);
     }
 
     amplifier->setOnPulledOut({});
-    std::error_code ignored;
-    std::filesystem::remove(jsonPath, ignored);
-    std::filesystem::remove(socketPath, ignored);
+    amplifier->setRestartHandler(nullptr);
+    takeDown(socketPath, jsonPath, listener);
     LogWrite("dravo-sim: %s stopped\n", id.c_str());
-    return 0;
+    return result;
 }
 
 } // namespace dravo::sim

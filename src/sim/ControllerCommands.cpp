@@ -13,8 +13,8 @@ bool handshake(CommandContext& ctx, const Request& r)
 {
     const std::uint8_t mode = ctx.state.loaderMode ? HANDSHAKE_NOT_NORMAL : kHandshakeNormal;
     ctx.update(r, {mode, static_cast<std::uint8_t>(ctx.options.model),
-                   static_cast<std::uint8_t>(ctx.options.masterVersion),
-                   static_cast<std::uint8_t>(ctx.options.slaveVersion)});
+                   static_cast<std::uint8_t>(ctx.state.masterVersion),
+                   static_cast<std::uint8_t>(ctx.state.slaveVersion)});
     return true;
 }
 

@@ -140,6 +140,9 @@ struct UpgradeState {
     bool applicationIntact = true;       // false while a controller image is half written
     bool erased = false;
     int reboots = 0;
+    // A finished DSP image that names its version installs it at the reboot.
+    int pendingMaster = -1;
+    int pendingSlave = -1;
 };
 
 struct DeviceState {
@@ -151,6 +154,12 @@ struct DeviceState {
     std::uint8_t sceneId = 0;
     bool loaderMode = false;
     bool pcConnected = false;
+    // What the handshake reports; a newly written image may change it.
+    int masterVersion = 0;
+    int slaveVersion = 0;
+    // Set by a command after which the device leaves the bus and comes back
+    // (into its loader, or running new firmware).
+    bool restartDue = false;
     UpgradeState upgrade;
     std::vector<std::uint8_t> controllerImage; // last finished images
     std::vector<std::uint8_t> dspImage;

@@ -1,8 +1,10 @@
 #include "FirmwareUpgrade.h"
 
+#include "StandInFirmware.h"
 #include "WireBytes.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace dravo::sim {
 namespace {
@@ -19,10 +21,12 @@ bool enter(CommandContext& ctx, const Request& r, UpgradeKind kind)
     u.inUpgradeMode = true;
     u.entered = kind;
     u.started = UpgradeKind::None;
-    // The application hands over to the loader; a bootloader upgrade is
-    // written by the application itself.
-    if (kind == UpgradeKind::Controller)
+    // The application hands over to the loader, restarting into it; a
+    // bootloader upgrade is written by the application itself.
+    if (kind == UpgradeKind::Controller) {
+        ctx.state.restartDue = !ctx.state.loaderMode;
         ctx.state.loaderMode = true;
+    }
     ctx.ack(r, ACK_READY);
     return true;
 }
@@ -32,7 +36,7 @@ bool start(CommandContext& ctx, const Request& r, UpgradeKind kind, UpgradeKind 
     if (r.data.size() < 4)
         return false;
     UpgradeState& u = ctx.state.upgrade;
-    if (!u.inUpgradeMode || u.entered != needsEntered) {
+    if (!u.inUpgradeMode || u.entered != needsEntered || ctx.options.refuseUpgradeStart) {
         ctx.ack(r, ACK_NOT_READY);
         return true;
     }
@@ -58,8 +62,20 @@ bool store(CommandContext& ctx, const Request& r, std::uint32_t offset, const st
         u.image.resize(offset + n);
     std::copy_n(bytes, n, u.image.begin() + offset);
     ++u.blocks;
+    // A device busy writing its flash asks the host to wait for a further
+    // acknowledgement.
+    if (u.blocks == ctx.options.notReadyBlock)
+        ctx.ack(r, ACK_NOT_READY);
     ctx.ack(r, ACK_READY);
     return true;
+}
+
+void keepImageFile(const SimOptions& options, const char* name, const std::vector<std::uint8_t>& image)
+{
+    if (options.imageDir.empty())
+        return;
+    std::ofstream out(options.imageDir + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
 }
 
 bool finish(CommandContext& ctx, const Request& r, UpgradeKind kind)
@@ -70,8 +86,14 @@ bool finish(CommandContext& ctx, const Request& r, UpgradeKind kind)
         return true;
     }
     u.finished = true;
+    keepImageFile(ctx.options, kind == UpgradeKind::Dsp ? "dsp.bin" : "controller.bin", u.image);
+    const bool versioned = isStandInHead(u.head);
     if (kind == UpgradeKind::Dsp) {
         ctx.state.dspImage = u.image; // takes effect at the reboot the host asks for
+        if (versioned) {
+            u.pendingMaster = u.head[2];
+            u.pendingSlave = u.head[3];
+        }
     } else {
         ctx.state.controllerImage = u.image;
         // The new controller firmware starts at once.
@@ -79,6 +101,11 @@ bool finish(CommandContext& ctx, const Request& r, UpgradeKind kind)
         if (kind == UpgradeKind::Controller) {
             u.applicationIntact = true;
             ctx.state.loaderMode = false;
+            ctx.state.restartDue = true;
+            if (versioned) {
+                ctx.state.masterVersion = u.head[2];
+                ctx.state.slaveVersion = u.head[3];
+            }
         }
     }
     ctx.ack(r, ACK_READY);
@@ -154,6 +181,12 @@ bool reboot(CommandContext& ctx, const Request& r)
     u.started = UpgradeKind::None;
     // Without a whole application the device can only come back in its loader.
     ctx.state.loaderMode = !u.applicationIntact;
+    if (u.pendingMaster >= 0) {
+        ctx.state.masterVersion = u.pendingMaster;
+        ctx.state.slaveVersion = u.pendingSlave;
+        u.pendingMaster = u.pendingSlave = -1;
+    }
+    ctx.state.restartDue = true;
     ctx.ack(r, ACK_READY);
     return true;
 }

@@ -73,6 +73,10 @@ void ReportQueue::pushWithGarbage(const std::vector<std::uint8_t>& packet, Clock
 void ReportQueue::pushReply(std::vector<std::uint8_t> packet, Clock::time_point now)
 {
     ++mReplyCount;
+    if (mOptions.silentAfterReply > 0 && mReplyCount > mOptions.silentAfterReply) {
+        LogWrite("dravo-sim: reply %d not sent, the device hangs\n", mReplyCount);
+        return;
+    }
     if (mOptions.garbageEvery > 0 && mReplyCount % mOptions.garbageEvery == 0) {
         pushWithGarbage(packet, now);
         return;

@@ -165,7 +165,40 @@ private:
 struct SimBackend::Bus {
     mutable std::mutex mutex;
     std::vector<Device> devices;
+    std::vector<Device> restarting; // off the bus until they come back
     std::vector<SimHotplugMonitor*> monitors;
+
+    ~Bus()
+    {
+        std::vector<std::shared_ptr<SimulatedAmplifier>> amplifiers;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto* list : {&devices, &restarting})
+                for (const Device& d : *list)
+                    amplifiers.push_back(d.amplifier);
+        }
+        for (const auto& a : amplifiers)
+            a->setRestartHandler(nullptr);
+    }
+
+    // A restarting amplifier leaves the bus and comes back under its id.
+    void restart(SimulatedAmplifier* amplifier, bool back)
+    {
+        std::lock_guard lock(mutex);
+        auto& from = back ? restarting : devices;
+        auto& to = back ? devices : restarting;
+        auto it = std::find_if(from.begin(), from.end(), [&](const Device& d) { return d.amplifier.get() == amplifier; });
+        if (it == from.end())
+            return;
+        if (back)
+            it->amplifier->plugIn();
+        else
+            it->amplifier->unplug();
+        const std::string id = it->id;
+        to.push_back(std::move(*it));
+        from.erase(it);
+        announce(id, back);
+    }
 
     void announce(const std::string& id, bool arrived)
     {
@@ -232,6 +265,9 @@ void SimBackend::attach(const std::string& id, std::shared_ptr<SimulatedAmplifie
         if (const auto bus = weakBus.lock())
             SimBackend(bus).detachIfStill(id, device);
     });
+    Bus* bus = mBus.get();
+    SimulatedAmplifier* raw = amplifier.get();
+    amplifier->setRestartHandler([bus, raw](bool back) { bus->restart(raw, back); });
     std::lock_guard lock(mBus->mutex);
     mBus->devices.push_back({id, std::move(amplifier), std::move(strings)});
     mBus->announce(id, true);
@@ -240,6 +276,7 @@ void SimBackend::attach(const std::string& id, std::shared_ptr<SimulatedAmplifie
 void SimBackend::detach(const std::string& id)
 {
     std::lock_guard lock(mBus->mutex);
+    std::erase_if(mBus->restarting, [&](const Device& d) { return d.id == id; });
     auto it = std::find_if(mBus->devices.begin(), mBus->devices.end(), [&](const Device& d) { return d.id == id; });
     if (it == mBus->devices.end())
         return;
@@ -263,9 +300,10 @@ void SimBackend::detachIfStill(const std::string& id, const SimulatedAmplifier* 
 std::shared_ptr<SimulatedAmplifier> SimBackend::amplifier(const std::string& id) const
 {
     std::lock_guard lock(mBus->mutex);
-    for (const Device& d : mBus->devices)
-        if (d.id == id)
-            return d.amplifier;
+    for (const auto* list : {&mBus->devices, &mBus->restarting})
+        for (const Device& d : *list)
+            if (d.id == id)
+                return d.amplifier;
     return nullptr;
 }
 

@@ -57,6 +57,7 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
         {"--stall-after", 0, INT_MAX, &sim.stallAfter},
         {"--stall-s", 0, 3600, &stallSeconds},
         {"--garbage-every", 0, INT_MAX, &sim.garbageEvery},
+        {"--restart-ms", 0, 60000, &sim.restartMs},
     };
 
     for (int i = 1; i < argc; ++i) {
@@ -95,7 +96,8 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
             }
             continue;
         }
-        if (arg == "--bus" || arg == "--id" || arg == "--version" || arg == "--serial" || arg == "--log") {
+        if (arg == "--bus" || arg == "--id" || arg == "--version" || arg == "--serial" || arg == "--log" ||
+            arg == "--image-dir") {
             const auto v = value();
             if (!v)
                 return std::nullopt;
@@ -107,6 +109,8 @@ std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* a
                 serial = *v;
             else if (arg == "--log")
                 line.logFile = *v;
+            else if (arg == "--image-dir")
+                sim.imageDir = *v;
             else if (!parseVersion(*v, sim.masterVersion, sim.slaveVersion)) {
                 error = "--version: expected M.N, got " + *v;
                 return std::nullopt;

@@ -20,7 +20,8 @@ inline constexpr const char* kSimUsage =
     "usage: dravo-sim --bus DIR --id NAME [--model N] [--version M.N] [--loader]\n"
     "                 [--latency-ms N] [--drop-reply N] [--corrupt-reply N] [--split-replies]\n"
     "                 [--ping-ms N] [--unplug-after N] [--stall-after N --stall-s S]\n"
-    "                 [--garbage-every N] [--serial S] [--log FILE]\n";
+    "                 [--garbage-every N] [--restart-ms N] [--image-dir DIR]\n"
+    "                 [--serial S] [--log FILE]\n";
 
 // Parses argv. On a mistake returns nothing and says why in `error`.
 std::optional<SimCommandLine> parseSimCommandLine(int argc, const char* const* argv, std::string& error);

@@ -2,6 +2,8 @@
 // How a simulated amplifier presents itself and which faults it injects.
 #include "ProductInfo.h"
 
+#include <string>
+
 namespace dravo::sim {
 
 struct SimOptions {
@@ -18,6 +20,13 @@ struct SimOptions {
     int stallAfter = 0;        // from the Nth request on, nothing is answered ...
     int stallMs = 0;           // ... for this long; requests meanwhile stay unanswered
     int garbageEvery = 0;      // every Nth reply comes after a burst of bad reports; 0 = none
+    int silentAfterReply = 0;  // no reply after the Nth (a hung device); 0 = none
+    int notReadyBlock = 0;     // the Nth upgrade block is first answered ACK_NOT_READY; 0 = none
+    bool refuseUpgradeStart = false;
+    int restartMs = 300;       // how long the device is off the bus when it restarts
+    // When set, each finished upgrade leaves its image here as
+    // "controller.bin" or "dsp.bin", for scripts to compare.
+    std::string imageDir;
 };
 
 } // namespace dravo::sim

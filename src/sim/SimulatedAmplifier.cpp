@@ -42,7 +42,57 @@ SimulatedAmplifier::SimulatedAmplifier(SimOptions options)
       mNextPing(ReportQueue::Clock::now() + std::chrono::milliseconds(options.pingMs)), mUnplugAt(options.unplugAfter),
       mStallAt(options.stallAfter), mStallMs(options.stallMs)
 {
+    mState.masterVersion = options.masterVersion;
+    mState.slaveVersion = options.slaveVersion;
     mReceiver.setHandler([this](std::uint8_t L, std::uint8_t type, const std::uint8_t* bytes) { onPacket(L, type, bytes); });
+}
+
+SimulatedAmplifier::~SimulatedAmplifier()
+{
+    {
+        std::lock_guard lock(mMutex);
+        mStopRestarts = true;
+        mRestartWake.notify_all();
+    }
+    if (mRestartThread.joinable())
+        mRestartThread.join();
+}
+
+void SimulatedAmplifier::setRestartHandler(RestartHandler handler)
+{
+    std::lock_guard lock(mHandlerMutex);
+    mRestartHandler = std::move(handler);
+}
+
+void SimulatedAmplifier::restartLoop()
+{
+    // Long enough for the host to read the answer sent before the restart.
+    const auto grace = std::chrono::milliseconds(20 + 2 * mOptions.latencyMs);
+    std::unique_lock lock(mMutex);
+    for (;;) {
+        mRestartWake.wait(lock, [this] { return mStopRestarts || mRestartsPending > 0; });
+        if (mStopRestarts)
+            return;
+        --mRestartsPending;
+        if (mRestartWake.wait_for(lock, grace, [this] { return mStopRestarts; }))
+            return;
+        lock.unlock();
+        {
+            std::lock_guard handlerLock(mHandlerMutex);
+            if (mRestartHandler)
+                mRestartHandler(false);
+        }
+        lock.lock();
+        if (mRestartWake.wait_for(lock, std::chrono::milliseconds(mOptions.restartMs), [this] { return mStopRestarts; }))
+            return;
+        lock.unlock();
+        {
+            std::lock_guard handlerLock(mHandlerMutex);
+            if (mRestartHandler)
+                mRestartHandler(true);
+        }
+        lock.lock();
+    }
 }
 
 bool SimulatedAmplifier::receiveReport(const std::uint8_t* report, std::size_t size)
@@ -131,6 +181,13 @@ void SimulatedAmplifier::onPacket(std::uint8_t length, std::uint8_t type, const 
     const auto now = ReportQueue::Clock::now();
     for (const Reply& reply : replies)
         mQueue.pushReply(framePacket(reply), now);
+    if (mState.restartDue) {
+        mState.restartDue = false;
+        ++mRestartsPending;
+        mRestartWake.notify_all();
+        if (!mRestartThread.joinable())
+            mRestartThread = std::thread([this] { restartLoop(); });
+    }
 }
 
 void SimulatedAmplifier::queueDuePing(ReportQueue::Clock::time_point now)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace dravo::sim {
@@ -33,6 +34,17 @@ struct ReceivedRequest {
 class SimulatedAmplifier {
 public:
     explicit SimulatedAmplifier(SimOptions options = {});
+    ~SimulatedAmplifier();
+    SimulatedAmplifier(const SimulatedAmplifier&) = delete;
+    SimulatedAmplifier& operator=(const SimulatedAmplifier&) = delete;
+
+    // Whatever carries the amplifier (a bus) makes it leave and come back
+    // when it restarts: called with false once the last answer had time to
+    // go out, with true `restartMs` later, on a thread of the amplifier's.
+    // Without a handler a restart changes the state in place. Setting a new
+    // handler waits for a call in progress.
+    using RestartHandler = std::function<void(bool back)>;
+    void setRestartHandler(RestartHandler handler);
 
     // Takes one output report: 65 bytes, byte 0 the report id 0. False when
     // the device is unplugged or the report is not of that shape.
@@ -78,6 +90,7 @@ private:
     void queueDuePing(ReportQueue::Clock::time_point now);
     // The unplug and stall faults: true when this request goes unanswered.
     bool faultSwallows(const Request& request);
+    void restartLoop();
 
     const SimOptions mOptions;
     mutable std::mutex mMutex;
@@ -95,6 +108,13 @@ private:
     ReportQueue::Clock::time_point mStallEnds{};
     bool mPulledOutNow = false;
     std::function<void()> mOnPulledOut;
+
+    std::mutex mHandlerMutex;
+    RestartHandler mRestartHandler;
+    int mRestartsPending = 0;  // under mMutex
+    bool mStopRestarts = false;
+    std::condition_variable mRestartWake;
+    std::thread mRestartThread;
 };
 
 } // namespace dravo::sim

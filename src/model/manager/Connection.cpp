@@ -338,7 +338,7 @@ void Connection::DevicePlugOut()
 
 void Connection::showPlugOutMessage(const std::string& deviceName)
 {
-    if (mForceUpdateActive)
+    if (mForceUpdateActive || mFirmwareUpdateOpen)
         return;
     const std::string text = fillPlaceholders(m.tr("${device_plugout}"), {deviceName});
     m.host().startWorker("DisconnectMsgThread", [this, text] {

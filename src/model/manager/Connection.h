@@ -93,6 +93,9 @@ public:
     void SetDeviceCombo(DeviceComboView* combo) { mCombo = combo; }
     void SetWindows(ConnectionWindows windows) { mWindows = std::move(windows); }
     ConnectionWindows& Windows() { return mWindows; }
+    // Set while a firmware update window is open: an unplug (the amplifier
+    // restarting into new firmware) shows no message.
+    void SetFirmwareUpdateOpen(bool open) { mFirmwareUpdateOpen = open; }
     // Set while the forced firmware update runs: a re-connection is handed
     // to it, and an unplug shows no message.
     void SetForceUpdateActive(bool active) { mForceUpdateActive = active; }
@@ -131,6 +134,7 @@ private:
     ConnectionWindows mWindows;
     std::atomic<ConnectionState> mState{ConnectionState::Disconnected};
     std::atomic<bool> mForceUpdateActive{false};
+    std::atomic<bool> mFirmwareUpdateOpen{false};
     std::filesystem::path mSwitchDirectory;
     bool mEditingName = false;
     std::function<void()> mTuneSender;

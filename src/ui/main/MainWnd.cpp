@@ -124,6 +124,7 @@ void CMainWnd::InitWindow()
     mManager->intake().SceneNames().setEncoding(StoredSceneNameEncoding(LanguageSettingsFile()));
     showTitle();
     setFixedSize(CurrentDisplayScale().scale(QSize(kMainWindowWidth, kMainWindowHeight)));
+    wireFirmwareWindows();
 
     claimSingleInstance();
     if (mSecondInstance)
@@ -245,6 +246,10 @@ bool CMainWnd::Settled() const
 
 void CMainWnd::closeEvent(QCloseEvent* event)
 {
+    if (refuseCloseForFirmware()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (mClosed)
         return;
@@ -388,6 +393,8 @@ void CMainWnd::ApplyDpi(int dpi)
 
 void CMainWnd::OpenWindow(const QString& which)
 {
+    if (which == QLatin1String("firmware_update"))
+        return openFirmwareUpdate(false);
     if (OpenSceneWindow(*mScenePanel, which) || OpenPanelWindow(which, this, *mManager))
         return;
     // The feature windows join here as they are built.

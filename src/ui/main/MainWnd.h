@@ -75,6 +75,9 @@ struct MainWndOptions {
     std::function<std::chrono::system_clock::time_point()> clock;
 };
 
+class CForceUpdateWnd;
+class CUpdateFwWnd;
+
 class CMainWnd : public QWidget, public MainWindowActions {
     Q_OBJECT
 public:
@@ -111,6 +114,10 @@ public:
     bool SecondInstance() const { return mSecondInstance; }
     bool LoadingShown() const { return mLoading.IsShown(); }
     int Dpi() const { return mDpi; }
+
+    // The firmware update windows while they are open (null otherwise).
+    CUpdateFwWnd* UpdateWindow() const { return mUpdateWnd; }
+    CForceUpdateWnd* ForceUpdateWindow() const { return mForceWnd; }
 
     // Nothing is under way: no read, no loading indicator, no worker.
     bool Settled() const;
@@ -152,6 +159,13 @@ private:
     void onHideLoading(Message& message);
     void onOtherWindowsMessage(Message& message);
 
+    // Firmware (MainWndFirmware.cpp).
+    void wireFirmwareWindows();
+    void openFirmwareUpdate(bool forLoader);
+    void offerForcedUpdate();
+    // True (and said in a box) while an update window writes firmware.
+    bool refuseCloseForFirmware();
+
     MainWndOptions mOptions;
     int mDpi = 96;
     bool mSecondInstance = false;
@@ -173,6 +187,9 @@ private:
     std::unique_ptr<HotplugMonitor> mHotplug;
     std::unique_ptr<ScenePanel> mScenePanel;
     std::unique_ptr<AutoSave> mAutoSave;
+    CUpdateFwWnd* mUpdateWnd = nullptr;
+    bool mUpdateWndForLoader = false;
+    CForceUpdateWnd* mForceWnd = nullptr;
 };
 
 } // namespace dravo

@@ -82,7 +82,7 @@ void CMainWnd::onMenuItemClick(Message& message)
 void CMainWnd::onDeviceAbnormal(Message&)
 {
     showNotice(this, QStringLiteral("${device_status_unnormal}"));
-    OpenWindow(QStringLiteral("firmware_update"));
+    openFirmwareUpdate(true);
 }
 
 void CMainWnd::onDeviceReboot(Message&)
@@ -96,7 +96,10 @@ void CMainWnd::onConnectFailed(Message&)
     showNotice(this, QStringLiteral("${device_connect_fail}"));
 }
 
-void CMainWnd::onCheckForceUpdate(Message&) {}
+void CMainWnd::onCheckForceUpdate(Message&)
+{
+    offerForcedUpdate();
+}
 
 void CMainWnd::onFirmwareNewer(Message&)
 {
