@@ -30,6 +30,9 @@ protected:
         amp = bus.attach("demo", options);
         MainWndOptions o;
         o.dpi = dpi;
+        // The offscreen screen is smaller than the window; the scale asked
+        // for is the one to look at.
+        o.offScreen = true;
         o.language = language;
         o.demo = true;
         o.lockDirectory = mDir.path();
