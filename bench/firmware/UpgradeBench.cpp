@@ -42,11 +42,11 @@ struct Bench {
 
 std::string writeImage(std::uint8_t fwId, const char* name)
 {
-    firmware::StandInSpec spec;
-    spec.fwId = fwId;
-    spec.imageSize = kImageSize;
+    firmware::StandInRecipe recipe;
+    recipe.fwId = fwId;
+    recipe.imageSize = kImageSize;
     const std::string path = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + name)).string();
-    const auto bytes = firmware::standInContainer(spec);
+    const auto bytes = firmware::standInContainer(recipe);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return path;

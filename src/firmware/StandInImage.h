@@ -8,7 +8,7 @@
 
 namespace dravo::firmware {
 
-struct StandInSpec {
+struct StandInRecipe {
     std::uint8_t fwId = kFwIdController;
     int modelId = 96;
     int major = 1;
@@ -18,9 +18,9 @@ struct StandInSpec {
 };
 
 // The image bytes alone.
-std::vector<std::uint8_t> standInPayload(const StandInSpec& spec);
+std::vector<std::uint8_t> standInPayload(const StandInRecipe& recipe);
 // The whole container: id, model, HEAD (mark and version), image, trailer,
 // checksum.
-std::vector<std::uint8_t> standInContainer(const StandInSpec& spec);
+std::vector<std::uint8_t> standInContainer(const StandInRecipe& recipe);
 
 } // namespace dravo::firmware

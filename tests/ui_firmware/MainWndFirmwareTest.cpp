@@ -49,10 +49,10 @@ TEST_F(MainWndFirmwareTest, AnAmplifierInItsLoaderIsBroughtBackThroughTheUpdateW
 {
     sim::SimOptions loader;
     loader.loaderMode = true;
-    firmware::StandInSpec spec;
-    spec.minor = 33;
-    spec.imageSize = 4096;
-    const std::string file = folder.write("Dravo-8.12_MCU_UPG.bin", firmware::standInContainer(spec));
+    firmware::StandInRecipe recipe;
+    recipe.minor = 33;
+    recipe.imageSize = 4096;
+    const std::string file = folder.write("Dravo-8.12_MCU_UPG.bin", firmware::standInContainer(recipe));
 
     QStringList boxes;
     bool started = false;
@@ -88,7 +88,7 @@ TEST_F(MainWndFirmwareTest, AnAmplifierInItsLoaderIsBroughtBackThroughTheUpdateW
     EXPECT_EQ(boxes, (QStringList{QStringLiteral("${device_status_unnormal}"), QStringLiteral("${update_running}")}))
         << "no unplug notice while the amplifier restarts";
     EXPECT_FALSE(amp->state().loaderMode);
-    EXPECT_EQ(amp->state().controllerImage, firmware::standInPayload(spec));
+    EXPECT_EQ(amp->state().controllerImage, firmware::standInPayload(recipe));
 }
 
 TEST_F(MainWndFirmwareTest, AnOlderSimulatedAmplifierIsOfferedTheCarriedFirmwareAndReadAfterwards)

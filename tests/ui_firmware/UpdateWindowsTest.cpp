@@ -102,11 +102,11 @@ protected:
     }
     std::string file(const char* name, std::uint8_t fwId, std::size_t size, int minor)
     {
-        firmware::StandInSpec spec;
-        spec.fwId = fwId;
-        spec.imageSize = size;
-        spec.minor = minor;
-        return folder.write(name, firmware::standInContainer(spec));
+        firmware::StandInRecipe recipe;
+        recipe.fwId = fwId;
+        recipe.imageSize = size;
+        recipe.minor = minor;
+        return folder.write(name, firmware::standInContainer(recipe));
     }
 
     QTemporaryDir mDir;

@@ -32,7 +32,7 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
-    dravo::firmware::StandInSpec spec;
+    dravo::firmware::StandInRecipe recipe;
     std::string out, payload, kind;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -57,14 +57,14 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "dravo-fwgen: --version: expected M.N, got %s\n", value);
                 return 1;
             }
-            spec.major = static_cast<int>(major);
-            spec.minor = static_cast<int>(minor);
+            recipe.major = static_cast<int>(major);
+            recipe.minor = static_cast<int>(minor);
         } else if (arg == "--size" && toInt(value, 0, 2 * 1024 * 1024, n)) {
-            spec.imageSize = static_cast<std::size_t>(n);
+            recipe.imageSize = static_cast<std::size_t>(n);
         } else if (arg == "--seed" && toInt(value, 1, 0xFFFFFFFF, n)) {
-            spec.seed = static_cast<std::uint32_t>(n);
+            recipe.seed = static_cast<std::uint32_t>(n);
         } else if (arg == "--model" && toInt(value, 0, 255, n)) {
-            spec.modelId = static_cast<int>(n);
+            recipe.modelId = static_cast<int>(n);
         } else {
             std::fprintf(stderr, "dravo-fwgen: bad argument %s %s\n%s", arg.c_str(), value, kUsage);
             return 1;
@@ -74,9 +74,9 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 1;
     }
-    spec.fwId = kind == "dsp" ? dravo::firmware::kFwIdDsp : dravo::firmware::kFwIdController;
-    if (!writeFile(out, dravo::firmware::standInContainer(spec)) ||
-        (!payload.empty() && !writeFile(payload, dravo::firmware::standInPayload(spec)))) {
+    recipe.fwId = kind == "dsp" ? dravo::firmware::kFwIdDsp : dravo::firmware::kFwIdController;
+    if (!writeFile(out, dravo::firmware::standInContainer(recipe)) ||
+        (!payload.empty() && !writeFile(payload, dravo::firmware::standInPayload(recipe)))) {
         std::fprintf(stderr, "dravo-fwgen: cannot write %s\n", out.c_str());
         return 1;
     }
