@@ -3,6 +3,7 @@
 #include "CliCommands.h"
 #include "CommandCodes.h"
 #include "DeviceLink.h"
+#include "HandshakeCatcher.h"
 #include "FirmwareUpgrade.h"
 #include "MessageIds.h"
 #include "ProductInfo.h"
@@ -22,30 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace dravo::firmware;
-
-class HandshakeCatcher final : public MessageSink {
-public:
-    void post(Message message) override
-    {
-        if (message.id != WM_READ_MCU_VALUE || message.wParam != MCU_HANDSHAKE)
-            return;
-        if (auto* record = dynamic_cast<HandshakeRecord*>(message.record.get())) {
-            std::lock_guard lock(mMutex);
-            mHandshake = *record;
-        }
-    }
-    std::optional<HandshakeRecord> take()
-    {
-        std::lock_guard lock(mMutex);
-        auto h = mHandshake;
-        mHandshake.reset();
-        return h;
-    }
-
-private:
-    std::mutex mMutex;
-    std::optional<HandshakeRecord> mHandshake;
-};
 
 int fail(int code, const char* format, const std::string& a = {}, const std::string& b = {})
 {

@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 #include "CommandCodes.h"
 #include "DeviceLink.h"
+#include "HandshakeCatcher.h"
 #include "MessageIds.h"
 #include "ProductInfo.h"
 #include "Records.h"
@@ -11,29 +12,6 @@
 
 namespace dravo::cli {
 namespace {
-
-// Keeps the handshake the decoder posts; it arrives on the reading thread.
-class HandshakeCatcher final : public MessageSink {
-public:
-    void post(Message message) override
-    {
-        if (message.id != WM_READ_MCU_VALUE || message.wParam != MCU_HANDSHAKE)
-            return;
-        if (auto* record = dynamic_cast<HandshakeRecord*>(message.record.get())) {
-            std::lock_guard lock(mMutex);
-            mHandshake = *record;
-        }
-    }
-    std::optional<HandshakeRecord> handshake()
-    {
-        std::lock_guard lock(mMutex);
-        return mHandshake;
-    }
-
-private:
-    std::mutex mMutex;
-    std::optional<HandshakeRecord> mHandshake;
-};
 
 int reportOpenFailure(const OpenFailure& failure, const std::string& path)
 {
