@@ -1,6 +1,7 @@
 // dravo-cli scenes and scene: the amplifier's ten stored scenes, listed,
 // loaded into the live state, saved from it under a name, deleted. The same
 // logic as the scene window, with the questions answered yes.
+#include "AmplifierChecks.h"
 #include "CliCommands.h"
 
 #include "AppPaths.h"
@@ -116,33 +117,11 @@ struct Session {
 int connect(const char* command, Session& s, const std::string& device)
 {
     s.link.OpenHIDDevice(device);
-    if (!s.link.IsConnected()) {
-        const OpenFailure failure = s.link.LastOpenError();
-        if (failure.error == OpenError::NotFound) {
-            std::fprintf(stderr, "dravo-cli %s: no amplifier found%s%s\n", command, device.empty() ? "" : " at ",
-                         device.c_str());
-            return kNoDevice;
-        }
-        std::fprintf(stderr, "dravo-cli %s: cannot open %s%s%s\n", command,
-                     device.empty() ? "the amplifier" : device.c_str(), failure.message.empty() ? "" : ": ",
-                     failure.message.c_str());
-        return kCannotOpen;
-    }
+    if (!s.link.IsConnected())
+        return openFailure(command, s.link.LastOpenError(), device);
     s.link.PC_Connect(1);
-    if (!s.link.Hand_Connect()) {
-        std::fprintf(stderr, "dravo-cli %s: the device did not answer the handshake\n", command);
-        return kNoAnswer;
-    }
-    LinkState& state = s.link.State();
-    if (state.mcuIsNormalMode.load() != 1) {
-        std::fprintf(stderr, "dravo-cli %s: the amplifier is in its loader (firmware update mode)\n", command);
-        return kWrongModel;
-    }
-    if (state.reportedModel.load() != kModelId) {
-        std::fprintf(stderr, "dravo-cli %s: wrong model %d (this program tunes the %s, model %d)\n", command,
-                     state.reportedModel.load(), kModelName, kModelId);
-        return kWrongModel;
-    }
+    if (const int rc = checkAmplifier(command, s.link.Hand_Connect(), s.link.State()); rc != kOk)
+        return rc;
     bool answered = true;
     s.host.runOnWorker([&] {
         for (int n = 1; n <= kSceneNameSlots; ++n)
