@@ -15,6 +15,10 @@ int openFailure(const char* command, const OpenFailure& failure, const std::stri
         std::fprintf(stderr, "dravo-cli %s: no amplifier found%s%s\n", command, path.empty() ? "" : " at ",
                      path.c_str());
         return kNoDevice;
+    case OpenError::PermissionDenied:
+        std::fprintf(stderr, "dravo-cli %s: permission denied opening %s: %s\n", command, what,
+                     failure.message.c_str());
+        return kCannotOpen;
     default:
         std::fprintf(stderr, "dravo-cli %s: cannot open %s%s%s\n", command, what, failure.message.empty() ? "" : ": ",
                      failure.message.c_str());

@@ -1,5 +1,6 @@
 // dravo-cli firmware: check an update file, or write it to the amplifier
 // over HID (also one that is stuck in its loader after a broken update).
+#include "AmplifierChecks.h"
 #include "CliCommands.h"
 #include "CommandCodes.h"
 #include "DeviceLink.h"
@@ -162,12 +163,8 @@ int flash(const std::vector<std::string>& args)
     } unregister{link};
 
     link.OpenHIDDevice(path);
-    if (!link.IsConnected()) {
-        const OpenFailure failure = link.LastOpenError();
-        if (failure.error == OpenError::NotFound)
-            return fail(kNoDevice, "no amplifier found%s%s", path.empty() ? "" : " at ", path);
-        return fail(kCannotOpen, "cannot open %s: %s", path.empty() ? "the amplifier" : path, failure.message);
-    }
+    if (!link.IsConnected())
+        return openFailure("firmware", link.LastOpenError(), path);
     link.PC_Connect(1);
     if (!link.Hand_Connect())
         return fail(kNoAnswer, "the device did not answer the handshake");

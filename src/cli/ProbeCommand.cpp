@@ -1,3 +1,4 @@
+#include "AmplifierChecks.h"
 #include "CliCommands.h"
 #include "CommandCodes.h"
 #include "DeviceLink.h"
@@ -11,28 +12,6 @@
 #include <optional>
 
 namespace dravo::cli {
-namespace {
-
-int reportOpenFailure(const OpenFailure& failure, const std::string& path)
-{
-    const char* what = path.empty() ? "the amplifier" : path.c_str();
-    switch (failure.error) {
-    case OpenError::NotFound:
-        std::fprintf(stderr, "dravo-cli probe: no amplifier found%s%s\n", path.empty() ? "" : " at ",
-                     path.c_str());
-        return kNoDevice;
-    case OpenError::PermissionDenied:
-        std::fprintf(stderr, "dravo-cli probe: permission denied opening %s: %s\n", what, failure.message.c_str());
-        return kCannotOpen;
-    default:
-        std::fprintf(stderr, "dravo-cli probe: cannot open %s%s%s\n", what, failure.message.empty() ? "" : ": ",
-                     failure.message.c_str());
-        return kCannotOpen;
-    }
-}
-
-} // namespace
-
 int probe(const std::vector<std::string>& args)
 {
     std::string path;
@@ -51,7 +30,7 @@ int probe(const std::vector<std::string>& args)
 
     link.OpenHIDDevice(path);
     if (!link.IsConnected())
-        return reportOpenFailure(link.LastOpenError(), path);
+        return openFailure("probe", link.LastOpenError(), path);
 
     link.PC_Connect(1);
     const bool answered = link.Hand_Connect();
