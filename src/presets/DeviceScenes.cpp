@@ -60,6 +60,7 @@ void DeviceScenes::registerWindow()
 void DeviceScenes::Open(SceneMode mode)
 {
     mMode = mode;
+    mChoseSinceQuery = false;
     LogWrite("%s", sceneModeTexts(mode).operation);
     if (m.mSceneId > 0)
         UpdateCurrentScene(m.mSceneId);
@@ -83,6 +84,18 @@ void DeviceScenes::UpdateCurrentScene(int sceneId)
     mUser.highlightRow(row >= 0 && row < kSceneNameSlots ? row : -1);
 }
 
+void DeviceScenes::takeAsCurrent(int scene)
+{
+    m.mSceneId = scene;
+    mChoseSinceQuery = true;
+}
+
+void DeviceScenes::highlightChosen(int row)
+{
+    mChoseSinceQuery = true;
+    mUser.highlightRow(row);
+}
+
 void DeviceScenes::Choose(int row, bool activated)
 {
     if (row < 0 || row >= kSceneNameSlots)
@@ -93,11 +106,11 @@ void DeviceScenes::Choose(int row, bool activated)
     case SceneMode::Load:
         Load(scene);
         if (activated)
-            mUser.highlightRow(row);
+            highlightChosen(row);
         break;
     case SceneMode::Save:
         if (Save(scene) || activated)
-            mUser.highlightRow(row);
+            highlightChosen(row);
         break;
     case SceneMode::Delete:
         Delete(scene);
@@ -119,7 +132,7 @@ bool DeviceScenes::Load(int scene)
         return false;
 
     postTo(mWindow, WM_SHOW_LOADING);
-    m.mSceneId = scene;
+    takeAsCurrent(scene);
     registerWindow();
     EqualizerManager& manager = m;
     MessageSink& window = mWindow;
@@ -200,7 +213,7 @@ bool DeviceScenes::startSave(int scene, std::u16string name)
     mUser.showRow(slot, names().text(slot));
 
     postTo(mWindow, WM_SHOW_LOADING);
-    m.mSceneId = scene;
+    takeAsCurrent(scene);
     registerWindow();
     DeviceLink& link = m.link();
     MessageSink& window = mWindow;
@@ -221,7 +234,7 @@ bool DeviceScenes::Delete(int scene)
         return false;
     LogWrite("DeleteSence");
     postTo(mWindow, WM_SHOW_LOADING);
-    m.mSceneId = scene;
+    takeAsCurrent(scene);
     registerWindow();
     names().clear(scene - 1);
     FillRows();
@@ -271,6 +284,12 @@ bool DeviceScenes::HandleMessage(const Message& message)
         mUser.tell(m.tr("${save_scene_ok}"));
         return true;
     case WM_SCENE_ID:
+        // The question went out when the window opened; a scene the user
+        // chose since then is newer than the answer.
+        if (mChoseSinceQuery) {
+            LogWrite("FLASH_SCENE_ID %d is older than the scene chosen since", static_cast<int>(message.lParam));
+            return true;
+        }
         m.mSceneId = static_cast<int>(message.lParam);
         LogWrite("FLASH_SCENE_ID/mSceneId %d", m.mSceneId);
         if (m.mSceneId > 0)

@@ -65,8 +65,9 @@ public:
 
     // Highlights the last known current scene, registers the window for the
     // scene replies, fills the rows, and asks the amplifier for its current
-    // scene on a worker: the answer moves the highlight when it comes, and a
-    // silent amplifier does not hold the window up.
+    // scene on a worker: the answer moves the highlight when it comes (unless
+    // the user has chosen a scene by then), and a silent amplifier does not
+    // hold the window up.
     void Open(SceneMode mode);
     SceneMode mode() const { return mMode; }
 
@@ -100,6 +101,8 @@ public:
 
 private:
     bool startSave(int scene, std::u16string name);
+    void takeAsCurrent(int scene);
+    void highlightChosen(int row);
     void registerWindow();
     SceneNameTable& names();
     const SceneNameTable& names() const;
@@ -108,6 +111,9 @@ private:
     SceneWindowUser& mUser;
     MessageSink& mWindow;
     SceneMode mMode = SceneMode::Load;
+    // The current-scene answer to the query sent on opening may come after
+    // the user has chosen a scene; then it is stale and ignored.
+    bool mChoseSinceQuery = false;
 };
 
 } // namespace dravo

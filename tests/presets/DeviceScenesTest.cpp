@@ -132,6 +132,20 @@ TEST_F(DeviceScenesTest, OpeningShowsTheNamesAndTheLastKnownSceneThenTheAmplifie
     EXPECT_EQ(manager->mSceneId, 5);
 }
 
+TEST_F(DeviceScenesTest, AnAnswerOverTakenByTheUsersChoiceDoesNotMoveTheHighlightBack)
+{
+    amp->edit([](sim::DeviceState& s) { s.sceneId = 2; });
+    user.typed = u"Hall";
+    scenes.Open(SceneMode::Save);
+    host.pump();  // the answer is posted, not yet handled
+    scenes.Choose(8, true);
+    ASSERT_EQ(user.highlighted, 8);
+    finish();
+    EXPECT_EQ(user.highlighted, 8);
+    EXPECT_EQ(manager->mSceneId, 9);
+    EXPECT_TRUE(amp->state().scenes[8].valid);
+}
+
 TEST_F(DeviceScenesTest, LoadAsksWithOrWithoutTheNameThenBringsTheSceneToThePage)
 {
     storeOnDevice(4, "Club", 7);
