@@ -108,7 +108,10 @@ void StartSetWholeProfileThread(EqualizerManager& manager)
         LogWrite("SetWholeProfileThread start!");
         SetReadWholeProfileToMCU(manager);
         manager.host().runOnUiThread([&manager] { manager.intake().SetReadProfileToView(); });
-        manager.host().sleepMs(kWholeProfileStoreWaitMs);
+        // The wait gives the amplifier time to store; one that went away
+        // stores nothing, and the user should not wait for it.
+        if (manager.link().IsConnected())
+            manager.host().sleepMs(kWholeProfileStoreWaitMs);
         post(manager, WM_HIDE_LOADING);
         LogWrite("SetWholeProfileThread end!");
     });
@@ -116,7 +119,7 @@ void StartSetWholeProfileThread(EqualizerManager& manager)
 
 bool SaveWholeSceneFromDevice(EqualizerManager& manager, const std::string& path)
 {
-    for (int n = 1; n <= kSceneSlots; ++n)
+    for (int n = 1; n <= kSceneSlots && manager.link().IsConnected(); ++n)
         ReadSceneFromDevice(manager, n);
     manager.link().ReadScene(kLiveScene, kIntoLive);
     // An amplifier that went away part way leaves records half read: such a

@@ -109,7 +109,10 @@ void SetReadWholeProfileToMCU(EqualizerManager& manager)
         link.SaveScene(n, kStoreSentValues);
     }
     SetReadCurProfileToMCU(link, manager.live());
-    manager.host().sleepMs(kSettleAfterWholeProfileMs);
+    // Without the amplifier (offline, or gone part way) every request above
+    // failed at once and there is nothing to settle.
+    if (manager.link().IsConnected())
+        manager.host().sleepMs(kSettleAfterWholeProfileMs);
 }
 
 } // namespace dravo

@@ -28,8 +28,14 @@ void ReadSceneFromDevice(EqualizerManager& manager, int scene)
         return;
     LogWrite("read scene sceneId(%d)", scene);
     DeviceLink& link = manager.link();
+    // Without the amplifier every query would fail at once; only the wait
+    // for the scene would be left, a second of nothing per scene.
+    if (!link.IsConnected())
+        return;
     link.ReadScene(scene, kSelectForQueries);
     manager.host().sleepMs(kSceneSelectWaitMs);
+    if (!link.IsConnected())
+        return;
 
     link.Get_CH_Type(scene, 0, 0, kRoleQueryEnd);
     link.Get_CH_Link(scene);

@@ -234,6 +234,27 @@ TEST_F(ProfileDevice, LoadingAWholeProfileKeepsTheLoadingBoxUpWhileTheAmplifierS
     EXPECT_EQ(amp->state().scenes[6].name, seven);
 }
 
+// An amplifier pulled out part way through a whole read or a whole load
+// costs no more waiting: the per-scene and store waits are for an
+// amplifier that is there.
+TEST_F(ProfileDevice, APulledOutAmplifierIsNotWaitedForSceneByScene)
+{
+    openDirectly();
+    ScratchFolder folder;
+    const std::string path = folder.path("saved.wpf");
+    amp->unplugAfter(40);  // in the first scene
+    std::int64_t start = host.nowMs();
+    EXPECT_FALSE(SaveWholeSceneFromDevice(*manager, path));
+    EXPECT_LT(host.nowMs() - start, 3000);
+    EXPECT_FALSE(link->IsConnected());
+
+    start = host.nowMs();
+    StartSetWholeProfileThread(*manager);
+    host.pump();
+    ASSERT_EQ(postedAt(WM_HIDE_LOADING).size(), 1u);
+    EXPECT_LT(postedAt(WM_HIDE_LOADING)[0] - start, 1000);
+}
+
 // Saving reads every scene and the live state from the amplifier, so what
 // a whole profile sent comes back into the file.
 TEST_F(ProfileDevice, SavingAWholeProfileWritesWhatTheAmplifierHolds)

@@ -157,6 +157,39 @@ TEST_F(UpdateWindowsTest, AFileTheUpgradeRefusesIsNamedAndLeavesTheWindowUsable)
     EXPECT_TRUE(wnd.control<QPushButton>("cancel_btn")->isEnabled());
 }
 
+// Pulled out half-way: the window says the update failed and can be used
+// again; the half-written amplifier, plugged back in, answers from its loader
+// and the same window brings it back.
+TEST_F(UpdateWindowsTest, PulledOutMidUploadFailsAndTheAmplifierInItsLoaderIsUpdatedAgain)
+{
+    connect();
+    const std::string path = file("Dravo-8.12_FLASH_UPG.bin", firmware::kFwIdDsp, 6000, 40);
+    CUpdateFwWnd wnd(nullptr, *link);
+    wnd.SetTimings(quickTimings());
+    wnd.SetDevicePath(sim::SimBackend::pathOf("amp"));
+    wnd.SetFilePath(QString::fromStdString(path));
+    wnd.show();
+    amp->unplugAfter(8);
+    wnd.BeginUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd.Running(); }, 20000));
+    EXPECT_EQ(wnd.TipsShown().back(), GetText("${update_fail}"));
+    EXPECT_TRUE(wnd.control<QPushButton>("update_btn")->isEnabled());
+    EXPECT_TRUE(wnd.control<QPushButton>("closebtn")->isEnabled());
+    EXPECT_FALSE(amp->pluggedIn());
+    EXPECT_NE(amp->state().dspImage, firmware::standInPayload({firmware::kFwIdDsp, 96, 1, 40, 6000, 1}));
+
+    bus.attach("amp", amp, sim::defaultDeviceStrings("amp"));
+    ASSERT_TRUE(amp->state().loaderMode) << "the application was not whole";
+    link->OpenHIDDevice(sim::SimBackend::pathOf("amp"));
+    ASSERT_TRUE(link->IsConnected());
+    link->PC_Connect(1);
+    link->Hand_Connect();
+    wnd.BeginUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd.Running(); }, 20000));
+    EXPECT_EQ(wnd.TipsShown().back(), GetText("${update_ok}"));
+    EXPECT_EQ(amp->state().dspImage, firmware::standInPayload({firmware::kFwIdDsp, 96, 1, 40, 6000, 1}));
+}
+
 TEST_F(UpdateWindowsTest, CloseIsRefusedWhileWritingAndAllowedAfterwards)
 {
     connect();

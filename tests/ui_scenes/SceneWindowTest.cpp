@@ -230,6 +230,33 @@ TEST_F(SceneWindowTest, DoubleClickPerMode)
     EXPECT_TRUE(amp->state().scenes[8].valid);
 }
 
+// Pulled out while a scene is being saved: the loading box goes, the window
+// stays usable and the program ends disconnected; plugged back in, the names
+// are the amplifier's again.
+TEST_F(SceneWindowTest, PulledOutDuringASceneSaveEndsDisconnectedAndResponsive)
+{
+    openAndSettle();
+    storeOnDevice(4, "Old", 3);
+    BoxLog boxes;
+    boxes.typed = "New";
+    BoxAnswerer answerer(boxes.answerer());
+    withSceneWindow("scene_save", [&](CSceneWnd* w) {
+        amp->unplugAfter(1);
+        w->list()->setCurrentRow(3);
+        click(w, "confirm_btn");
+        ASSERT_TRUE(settled(w));
+        EXPECT_FALSE(w->loadingShown());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Link().IsConnected(); }, 20000));
+    });
+    EXPECT_FALSE(amp->pluggedIn());
+    EXPECT_EQ(window->Page()->find("btnConnect")->text(), "${btn_disconnected}");
+    EXPECT_FALSE(boxes.texts.contains("${save_scene_ok}"));
+
+    bus.attach("demo", amp, sim::defaultDeviceStrings("demo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Link().IsConnected() && window->Settled(); }, 30000));
+    EXPECT_EQ(window->Manager().intake().SceneNames().text(3), "Old") << "the name the amplifier still holds";
+}
+
 TEST_F(SceneWindowTest, AnotherNameEncodingReadsTheNamesAgainAndIsKept)
 {
     openAndSettle();
