@@ -6,6 +6,7 @@
 
 #include "Connection.h"
 #include "EditingRules.h"
+#include "LayoutRules.h"
 #include "QtControl.h"
 #include "QtDeviceCombo.h"
 #include "ValueIntake.h"
@@ -46,7 +47,12 @@ TEST_F(PageControls, LanguageIdsAreShownInWordsAndReadBackAsIds)
 TEST_F(PageControls, TextsWithIdsInsideFollowTheLanguage)
 {
     const auto shown = [this] { return widget<QLabel>("soft_version")->text(); };
+    const auto roleTip = [this] { return widget<QPushButton>("ch_output_btn_0")->toolTip(); };
+    manager->live().outputs[0] = 1;
+    manager->layout().ShowRolesAndMarkers();
     EXPECT_EQ(shown(), GetText(QStringLiteral("${soft_version}")) + QStringLiteral(" v6.8.16"));
+    const QString englishTip = roleTip();
+    EXPECT_EQ(englishTip, GetText(QStringLiteral("${front_left_tweeter}")));
 
     RegisterLanguage(QStringLiteral("lan/lan_cn.xml"), QStringLiteral("cn_zh"));
     SetLanguage(QStringLiteral("cn_zh"));
@@ -54,6 +60,8 @@ TEST_F(PageControls, TextsWithIdsInsideFollowTheLanguage)
     EXPECT_EQ(shown(), GetText(QStringLiteral("${soft_version}")) + QStringLiteral(" v6.8.16"));
     EXPECT_FALSE(shown().contains(QLatin1String("${")));
     EXPECT_EQ(page->find("soft_version")->text(), "${soft_version} v6.8.16");
+    EXPECT_EQ(roleTip(), GetText(QStringLiteral("${front_left_tweeter}")));
+    EXPECT_NE(roleTip(), englishTip);
 }
 
 TEST_F(PageControls, ConnectButtonShowsTheConnection)

@@ -118,7 +118,8 @@ void LayoutRules::ShowRolesAndMarkers()
             Control& button = m.ctl("ch_output_btn_%d", j);
             button.setText(std::string(row->shortLabel));
             // Several outputs may read "Tweeter"; the full role says which.
-            button.setToolTip(m.tr(std::string(row->longLabel)));
+            // The page translates it, now and on a language switch.
+            button.setToolTip(std::string(row->longLabel));
         }
         if (hasPosition(s.outputs[j])) {
             setMarkerVisible(s.outputs[j], true);

@@ -93,6 +93,8 @@ void QtControl::retranslate()
 {
     if (mTextSet && !typedOver())
         showText(mText);
+    if (!mToolTip.isEmpty() && mWidget)
+        mWidget->setToolTip(DisplayedText(mToolTip));
 }
 
 void QtControl::showText(const QString& text)
@@ -368,8 +370,9 @@ void QtControl::setImage(const std::string& image)
 
 void QtControl::setToolTip(const std::string& text)
 {
+    mToolTip = QString::fromStdString(text);
     if (QWidget* w = mWidget)
-        w->setToolTip(QString::fromStdString(text));
+        w->setToolTip(DisplayedText(mToolTip));
 }
 
 void QtControl::setFocus()

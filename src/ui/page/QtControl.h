@@ -76,6 +76,8 @@ private:
     std::string mName;
     QString mText;
     bool mTextSet = false;
+    // As given (language ids in it), so a language switch can show it anew.
+    QString mToolTip;
     std::uint32_t mTextColor;
     QString mBaseStyleSheet;
     bool mStyled = false;
