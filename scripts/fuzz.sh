@@ -8,17 +8,29 @@
 # <build>/fuzz-crashes/<target>/, the run's log and the inputs it added
 # under <build>/fuzz-run/<target>/.
 #
-#   scripts/fuzz.sh            ten minutes per target
-#   scripts/fuzz.sh 10         a smoke run
+#   scripts/fuzz.sh                   ten minutes per target
+#   scripts/fuzz.sh 10                a smoke run
+#   scripts/fuzz.sh 600 profiles sim  only these targets
+# A target with a dictionary (tests/fuzz/<target>.dict) is given it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: scripts/fuzz.sh [seconds-per-target]" >&2
+    echo "usage: scripts/fuzz.sh [seconds-per-target [target...]]" >&2
     exit 2
 fi
+shift $(($# > 0 ? 1 : 0))
 build=${DRAVO_FUZZ_BUILD_DIR:-$root/build-fuzz}
 targets=(packets profiles firmware skin_archive sim)
+if (($# > 0)); then
+    for t in "$@"; do
+        if [[ ! -d $root/tests/fuzz/corpus/$t ]]; then
+            echo "scripts/fuzz.sh: no target $t (one of: ${targets[*]})" >&2
+            exit 2
+        fi
+    done
+    targets=("$@")
+fi
 parallel=2
 
 "$root/scripts/setup-debian.sh" fuzz
@@ -42,10 +54,12 @@ run() {
     # only read. A crash ends the run (and is counted below).
     # libzip is built without frame pointers: only the slow unwinder reaches
     # the libzip function its known leak is listed under in lsan.supp.
-    local unwind=
+    local unwind= dict=()
     [[ $t == skin_archive ]] && unwind=:fast_unwind_on_malloc=0
-    ASAN_OPTIONS=$ASAN_OPTIONS$unwind "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
-        -artifact_prefix="$crashes/" "$work/corpus" "$root/tests/fuzz/corpus/$t" >"$work/log" 2>&1 || true
+    [[ -f $root/tests/fuzz/$t.dict ]] && dict=(-dict="$root/tests/fuzz/$t.dict")
+    ASAN_OPTIONS=$ASAN_OPTIONS$unwind "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 \
+        -print_final_stats=1 "${dict[@]}" -artifact_prefix="$crashes/" "$work/corpus" "$root/tests/fuzz/corpus/$t" \
+        >"$work/log" 2>&1 || true
 }
 
 started=$(date +%s)
