@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12 (and, with the
-# argument "package", what making the Debian package needs as well).
+# argument "package", what making the Debian package needs as well; with
+# "fuzz", the clang and libFuzzer runtime scripts/fuzz.sh builds with).
 # Real package names only, and nothing left to Recommends: when everything
 # is installed it asks dpkg and nothing else, so it works without a network.
 set -euo pipefail
@@ -14,6 +15,9 @@ packages=(
 )
 if [[ ${1:-} == package ]]; then
   packages+=(dpkg-dev file fakeroot desktop-file-utils appstream lintian)
+fi
+if [[ ${1:-} == fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()
