@@ -8,7 +8,7 @@
 
 namespace dravo::sim {
 
-ReportQueue::ReportQueue(const SimOptions& options) : mOptions(options) {}
+ReportQueue::ReportQueue(const SimOptions& options) : mOptions(options), mLatencyMs(options.latencyMs) {}
 
 namespace {
 
@@ -118,7 +118,7 @@ void ReportQueue::pushReport(const Report& report, Clock::time_point now)
         return;
     }
     const Clock::time_point readyAt =
-        std::max(now, mLastReadyAt) + std::chrono::milliseconds(std::max(0, mOptions.latencyMs));
+        std::max(now, mLastReadyAt) + std::chrono::milliseconds(std::max(0, mLatencyMs));
     mLastReadyAt = readyAt;
     mReports.push_back({report, readyAt});
 }

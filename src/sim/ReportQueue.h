@@ -34,6 +34,8 @@ public:
     Report pop();
     void clear() { mReports.clear(); }
     int repliesQueued() const { return mReplyCount; }
+    // From now on, instead of the latency the options gave.
+    void setLatencyMs(int ms) { mLatencyMs = ms; }
 
 private:
     struct Pending {
@@ -47,6 +49,7 @@ private:
     std::deque<Pending> mReports;
     Clock::time_point mLastReadyAt{};
     int mReplyCount = 0;
+    int mLatencyMs = 0;
 };
 
 } // namespace dravo::sim

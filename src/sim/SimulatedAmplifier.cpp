@@ -128,6 +128,12 @@ void SimulatedAmplifier::stallAfter(int moreRequests, int stallMs)
     mStallMs = stallMs;
 }
 
+void SimulatedAmplifier::setLatencyMs(int ms)
+{
+    std::lock_guard lock(mMutex);
+    mQueue.setLatencyMs(ms);
+}
+
 void SimulatedAmplifier::setOnPulledOut(std::function<void()> pulledOut)
 {
     std::lock_guard lock(mMutex);

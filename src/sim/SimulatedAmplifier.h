@@ -69,6 +69,9 @@ public:
     // amplifier connected first.
     void unplugAfter(int moreRequests);
     void stallAfter(int moreRequests, int stallMs);
+    // Replies queued from now on come this many ms apart (a test that
+    // connects quickly, then works a slow amplifier).
+    void setLatencyMs(int ms);
 
     // Called, outside the amplifier's lock, when the unplug fault pulls it
     // out, so that the bus it sits on can announce the removal.

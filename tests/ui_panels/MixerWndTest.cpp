@@ -101,6 +101,7 @@ TEST_F(MixerWindow, ACellSwitchedTypedAndDraggedSendsOneLevelPerChange)
     openOn(0);
     mixer->enableBox(1, 3)->click();
     EXPECT_EQ(mixer->levelEdit(1, 3)->text(), "100");
+    settle();
     EXPECT_EQ(deviceLevel(0, 1, 3), 100);
     // The page's input selector of that output follows.
     auto* selector = qobject_cast<QAbstractButton*>(window->Page()->widget("option_ch_in2_3"));
@@ -118,6 +119,7 @@ TEST_F(MixerWindow, ACellSwitchedTypedAndDraggedSendsOneLevelPerChange)
         slider->setSliderPosition(level);
     slider->setSliderDown(false);
     QCoreApplication::processEvents();
+    settle();
 
     EXPECT_EQ(levelsSent(),
               (std::vector<std::array<int, 3>>{{1, 3, 100}, {1, 3, 42}, {1, 3, 40}, {1, 3, 35}, {1, 3, 30}}));
@@ -126,6 +128,7 @@ TEST_F(MixerWindow, ACellSwitchedTypedAndDraggedSendsOneLevelPerChange)
     EXPECT_EQ(deviceLevel(0, 1, 3), 30);
 
     mixer->enableBox(1, 3)->click();
+    settle();
     EXPECT_EQ(deviceLevel(0, 1, 3), 0);
     EXPECT_FALSE(selector->isChecked());
 }
@@ -139,6 +142,7 @@ TEST_F(MixerWindow, ABridgedPairCopiesTheLevelToItsSecondOutput)
     amp->clearReceivedRequests();
 
     typeInto(mixer->levelEdit(0, 0), "60");
+    settle();
     EXPECT_EQ(levelsSent(), (std::vector<std::array<int, 3>>{{0, 0, 60}, {0, 1, 60}}));
     EXPECT_EQ(mixer->levelEdit(0, 1)->text(), "60");
     EXPECT_TRUE(mixer->enableBox(0, 1)->isChecked());
@@ -150,8 +154,10 @@ TEST_F(MixerWindow, InputPhaseReachesTheAmplifier)
     openOn(3);
     control<QCheckBox>("in_phase_1")->click();
     EXPECT_EQ(live().inMixPhase[3][1], 1);
+    settle();
     EXPECT_EQ(amp->state().live.inputPhase[3][1], 1);
     control<QCheckBox>("in_phase_1")->click();
+    settle();
     EXPECT_EQ(amp->state().live.inputPhase[3][1], 0);
 }
 
@@ -165,6 +171,7 @@ TEST_F(MixerWindow, CrossSourceChannelAndGainAtBothEndsOfTheRange)
     combo->setCurrentIndex(bluetoothRight);
     emit combo->activated(bluetoothRight);
     QCoreApplication::processEvents();
+    settle();
     EXPECT_EQ(amp->state().live.crossSource[0][0].viceSource, 2);
     EXPECT_EQ(amp->state().live.crossSource[0][0].viceChannel, 1);
 
@@ -177,12 +184,14 @@ TEST_F(MixerWindow, CrossSourceChannelAndGainAtBothEndsOfTheRange)
     for (const Case c : {Case{"-40", "-32dB", 0}, Case{"-32", "-32dB", 0}, Case{"6", "6dB", 38}, Case{"9dB", "6dB", 38}}) {
         typeInto(gain, c.typed);
         EXPECT_EQ(gain->text(), c.shown) << c.typed;
+        settle();
         EXPECT_EQ(amp->state().live.crossSource[0][0].viceGain, c.wire) << c.typed;
     }
     // The up key at the top end changes nothing.
     const std::size_t before = sets(DSP_CROSS_SOURCE_MIX).size();
     gain->setFocus();
     QTest::keyClick(gain, Qt::Key_Up);
+    settle();
     EXPECT_EQ(sets(DSP_CROSS_SOURCE_MIX).size(), before);
     QTest::keyClick(gain, Qt::Key_Down);
     EXPECT_EQ(gain->text(), "5dB");
@@ -195,9 +204,11 @@ TEST_F(MixerWindow, ClearSendsZeroForEverySetCell)
     mixer->enableBox(0, 0)->click();
     mixer->enableBox(1, 5)->click();
     mixer->enableBox(1, 11)->click();
+    settle();
     amp->clearReceivedRequests();
 
     control<QPushButton>("btn_reset_input")->click();
+    settle();
     const auto sent = levelsSent();
     EXPECT_EQ(sent.size(), 3u);
     for (const auto& request : sent)
@@ -219,10 +230,11 @@ TEST_F(MixerWindow, ClipLightsFollowTheAmplifier)
         s.amp.outputClip[4] = 1;
     });
     mixer->OnStatusTimer(); // asks
-    QCoreApplication::processEvents();
+    settle();
     mixer->OnStatusTimer(); // shows
     EXPECT_EQ(light->property("image").toString(), "off.png");
     EXPECT_EQ(outLight->property("image").toString(), "off.png");
+    settle();
     EXPECT_GE(queries(DSP_INPUT_CH_DISTORT), 2u);
 
     amp->edit([](sim::DeviceState& s) {
@@ -230,7 +242,7 @@ TEST_F(MixerWindow, ClipLightsFollowTheAmplifier)
         s.amp.outputClip.fill(0);
     });
     mixer->OnStatusTimer();
-    QCoreApplication::processEvents();
+    settle();
     mixer->OnStatusTimer();
     EXPECT_EQ(light->property("image").toString(), "on.png");
     EXPECT_EQ(outLight->property("image").toString(), "on.png");

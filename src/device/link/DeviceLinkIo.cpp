@@ -3,6 +3,7 @@
 #include "DeviceLink.h"
 
 #include "CommandCodes.h"
+#include "DeviceWaits.h"
 #include "Log.h"
 #include "MessageIds.h"
 
@@ -85,6 +86,7 @@ bool DeviceLink::SendCtrlCommand(std::uint8_t cmd, std::uint8_t subcmd, std::uin
         LogWrite("SendCtrlCommand: %d data bytes do not fit one report, not sent\n", len);
         return false;
     }
+    const DeviceWaitSpan wait(DeviceWaitSpan::Kind::Write);
     if (!takeWriteTurn(start))
         return false;
     struct TurnRelease {
@@ -148,6 +150,7 @@ void DeviceLink::reportLost(const HidConnection* connection, const char* why)
 
 bool DeviceLink::ReadHIDData(std::uint8_t* buffer, std::uint32_t timeoutMs)
 {
+    const DeviceWaitSpan wait(DeviceWaitSpan::Kind::Read);
     std::lock_guard lock(mReadMutex);
     try {
         return readReport(buffer, timeoutMs);

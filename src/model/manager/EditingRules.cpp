@@ -38,7 +38,7 @@ bool EditingRules::OnTimer(int id)
         if (mMainVolumePolls > 0) {
             --mMainVolumePolls;
             m.host().startTimer(GET_MAIN_VOLUME_TIMER, kMainVolumePollMs);
-            m.link().Get_Main_Volume();
+            m.deviceCalls().run([](DeviceLink& link) { link.Get_Main_Volume(); });
         } else {
             m.host().killTimer(GET_MAIN_VOLUME_TIMER);
         }

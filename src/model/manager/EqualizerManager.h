@@ -5,6 +5,7 @@
 // intake, connection) that share this object's state and helpers.
 #include "ChannelCurve.h"
 #include "Control.h"
+#include "DeviceCalls.h"
 #include "ManagerHost.h"
 #include "MessageSink.h"
 #include "Page.h"
@@ -56,6 +57,8 @@ public:
 
     DeviceLink& link() { return mLink; }
     ManagerHost& host() { return mHost; }
+    // The window's device calls that wait for an answer go through here.
+    DeviceCalls& deviceCalls() { return mDeviceCalls; }
     Page* page() { return mPage; }
 
     EditingRules& editing() { return *mEditing; }
@@ -96,6 +99,7 @@ public:
 private:
     DeviceLink& mLink;
     ManagerHost& mHost;
+    DeviceCalls mDeviceCalls{mLink, mHost};
     Page* mPage = nullptr;
     SenceConfig mSence;
     std::array<SenceConfig, kSceneSlots> mScenes;

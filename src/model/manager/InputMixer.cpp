@@ -61,8 +61,10 @@ int InputMixer::LevelForSwitch(int input, int output, bool on) const
 
 void InputMixer::sendLevel(int input, int output, int level)
 {
-    const int levels[] = {level};
-    m.link().Input_Mix_Trim_Ctrl(kLiveScene, mSource, input, output, output, levels, true);
+    m.deviceCalls().run([source = mSource, input, output, level](DeviceLink& link) {
+        const int levels[] = {level};
+        link.Input_Mix_Trim_Ctrl(kLiveScene, source, input, output, output, levels, true);
+    });
 }
 
 std::vector<MixCell> InputMixer::SetLevel(int input, int output, int level)
@@ -92,8 +94,10 @@ std::vector<MixCell> InputMixer::SetLevel(int input, int output, int level)
         // The device keeps the routing apart from the level; without the
         // mask it would read back the old routing at the next connect.
         if (mask != before) {
-            const int masks[] = {mask};
-            m.link().Mix_Ch_Ctrl(kLiveScene, mSource, k, k, masks, true);
+            m.deviceCalls().run([source = mSource, k, mask](DeviceLink& link) {
+                const int masks[] = {mask};
+                link.Mix_Ch_Ctrl(kLiveScene, source, k, k, masks, true);
+            });
         }
         changed.push_back({input, k});
     }
@@ -119,8 +123,10 @@ std::vector<MixCell> InputMixer::Clear()
             levels[static_cast<std::size_t>(k)] = 0;
         s.inputs[mSource][k] = 0;
         if (mask != 0) {
-            const int none[] = {0};
-            m.link().Mix_Ch_Ctrl(kLiveScene, mSource, k, k, none, true);
+            m.deviceCalls().run([source = mSource, k](DeviceLink& link) {
+                const int none[] = {0};
+                link.Mix_Ch_Ctrl(kLiveScene, source, k, k, none, true);
+            });
         }
     }
     if (mSource == s.source)
@@ -138,8 +144,10 @@ void InputMixer::SetPhase(int input, bool reversed)
     if (input < 0 || input >= mInputCount)
         return;
     m.live().inMixPhase[mSource][input] = reversed ? 1 : 0;
-    const int phase[] = {reversed ? 1 : 0};
-    m.link().Input_Phase_Ctrl(kLiveScene, mSource, input, input, phase, true);
+    m.deviceCalls().run([source = mSource, input, reversed](DeviceLink& link) {
+        const int phase[] = {reversed ? 1 : 0};
+        link.Input_Phase_Ctrl(kLiveScene, source, input, input, phase, true);
+    });
 }
 
 int InputMixer::ViceTag(int input) const
@@ -153,9 +161,11 @@ int InputMixer::ViceTag(int input) const
 void InputMixer::sendVice(int input)
 {
     const SenceConfig& s = m.live();
-    m.link().Cross_Source_Mix_Ctrl(kLiveScene, mSource, input, s.csmViceSource[mSource][input],
-                                   s.csmViceCh[mSource][input], s.csmViceGain[mSource][input] + kViceGainWireOffset,
-                                   true);
+    m.deviceCalls().run([source = mSource, input, viceSource = s.csmViceSource[mSource][input],
+                         viceChannel = s.csmViceCh[mSource][input],
+                         viceGain = s.csmViceGain[mSource][input] + kViceGainWireOffset](DeviceLink& link) {
+        link.Cross_Source_Mix_Ctrl(kLiveScene, source, input, viceSource, viceChannel, viceGain, true);
+    });
 }
 
 void InputMixer::SetViceTag(int input, int tag)
@@ -215,9 +225,14 @@ bool InputMixer::OutputClipping(int output) const
 
 void InputMixer::PollClipping()
 {
-    if (mInputCount > 0)
-        m.link().Get_InDistort(kLiveScene, mSource, 0, mInputCount - 1);
-    m.link().Get_OutDistort(kLiveScene, mSource, 0, kOutputCount - 1);
+    if (mPollWaiting->exchange(true))
+        return;
+    m.deviceCalls().run([source = mSource, inputs = mInputCount, waiting = mPollWaiting](DeviceLink& link) {
+        if (inputs > 0)
+            link.Get_InDistort(kLiveScene, source, 0, inputs - 1);
+        link.Get_OutDistort(kLiveScene, source, 0, kOutputCount - 1);
+        waiting->store(false);
+    });
 }
 
 } // namespace dravo

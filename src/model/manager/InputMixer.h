@@ -2,8 +2,11 @@
 // The input mixer's rules over the live record: which inputs of one source
 // feed which outputs and at what level, input phase, the channel of another
 // source mixed into an input, and the clip flags. Every change is written
-// into the record and sent at once, on the calling thread; the mixer window
-// only shows what these operations leave behind.
+// into the record at once and sent in order through the manager's device
+// calls, which read each acknowledgement off the window's thread; the mixer
+// window only shows what these operations leave behind.
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace dravo {
@@ -70,7 +73,9 @@ public:
     bool InputClipping(int input) const;
     bool OutputClipping(int output) const;
     // Asks the device for the clip flags of the source's inputs and every
-    // output; the answers land in the record.
+    // output; the answers land in the record. While the previous poll is
+    // still waiting for its answers (a slow or silent amplifier), no other
+    // is queued behind it.
     void PollClipping();
 
 private:
@@ -81,6 +86,7 @@ private:
     EqualizerManager& m;
     int mSource;
     int mInputCount;
+    std::shared_ptr<std::atomic<bool>> mPollWaiting = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace dravo

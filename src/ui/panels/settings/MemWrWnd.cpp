@@ -73,7 +73,8 @@ void CMemWrWnd::Notify(const Notification& n)
         const std::uint32_t address = ParseCNumber(mAddress->text().toStdString());
         showValue(mAddress, kAddressKey, address);
         LogWrite("read_btn read dsp mem, addr(0x%08x)\n", address);
-        mManager.link().Get_MemData(address);
+        // The answer comes back as WM_MEMWR_VALUE.
+        mManager.deviceCalls().run([address](DeviceLink& link) { link.Get_MemData(address); });
         return;
     }
     if (n.is(notify::kClick) && n.name == QLatin1String("write_btn")) {
