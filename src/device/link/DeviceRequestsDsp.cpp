@@ -137,13 +137,12 @@ void DeviceRequests::Compressor_Ctrl(int scene, int source, int channel, int byp
              "attack(%d), release(%d)\n",
              scene, channel, bypass, static_cast<double>(thresholdDb), static_cast<double>(ratio),
              static_cast<double>(kneeDb), attack, release);
-    // The device counts the threshold from -100 dB so that it is never negative.
     const Request request = dspSet(DSP_COMPRESSOR_SETTING)
                                 .u8(scene)
                                 .u8(source)
                                 .u8(channel)
                                 .u8(bypass)
-                                .wholeAndFraction(splitTenths(thresholdDb + 100.0f))
+                                .wholeAndFraction(splitTenths(thresholdDb + ranges::kCompressorThresholdOffsetDb))
                                 .wholeAndFraction(splitTenths(ratio))
                                 .wholeAndFraction(splitTenths(kneeDb))
                                 .u16(static_cast<std::uint32_t>(attack) & 0xFFFF)
