@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace dravo {
 
@@ -341,6 +342,15 @@ void decodeInputNoise(const ReplyContext& c)
 
 // ---- fixed-shape records ----
 
+// The report's fixed fields, once the packet is known to hold them all.
+std::optional<FieldReader<ReplyData>> fixedFields(const ReplyContext& c)
+{
+    const std::span<const wire::Field> header = described(c).header;
+    if (!need(c, wire::sizeOf(header)))
+        return std::nullopt;
+    return FieldReader<ReplyData>(c.d, 0, header);
+}
+
 void decodeLink(const ReplyContext& c)
 {
     if (!need(c, 8))
@@ -355,55 +365,60 @@ void decodeLink(const ReplyContext& c)
 
 void decodeLock(const ReplyContext& c)
 {
-    if (!need(c, 2))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<LockRecord>();
-    r->scene = c.d.u8(0);
-    r->lock = c.d.u8(1);
+    r->scene = f->integer(0);
+    r->lock = f->integer(1);
     postRecord(c, std::move(r));
 }
 
 void decodeSpeakerConfig(const ReplyContext& c)
 {
-    if (!need(c, 1))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<SpeakerConfigRecord>();
-    r->config = c.d.u8(0);
+    r->config = f->integer(0);
     postRecord(c, std::move(r));
 }
 
 void decodeMixType(const ReplyContext& c)
 {
-    if (!need(c, 3))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<MixTypeRecord>();
-    r->scene = c.d.u8(0);
-    r->source = c.d.u8(1);
-    r->type = c.d.u8(2);
+    r->scene = f->integer(0);
+    r->source = f->integer(1);
+    r->type = f->integer(2);
     postRecord(c, std::move(r));
 }
 
 void decodeRemoteOut(const ReplyContext& c)
 {
-    if (!need(c, 2))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<RemoteOutRecord>();
-    r->remOut1 = c.d.u8(0);
-    r->remOut2 = c.d.u8(1);
+    r->remOut1 = static_cast<std::uint8_t>(f->integer(0));
+    r->remOut2 = static_cast<std::uint8_t>(f->integer(1));
     postRecord(c, std::move(r));
 }
 
 void decodeCrossSourceMix(const ReplyContext& c)
 {
-    if (!need(c, 6))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<CrossSourceMixRecord>();
-    r->scene = c.d.u8(0);
-    r->source = c.d.u8(1);
-    r->channel = c.d.u8(2);
-    r->secondSource = c.d.u8(3);
-    r->secondChannel = c.d.u8(4);
-    r->secondGain = c.d.u8(5);
+    r->scene = static_cast<std::uint8_t>(f->integer(0));
+    r->source = static_cast<std::uint8_t>(f->integer(1));
+    r->channel = static_cast<std::uint8_t>(f->integer(2));
+    r->secondSource = static_cast<std::uint8_t>(f->integer(3));
+    r->secondChannel = static_cast<std::uint8_t>(f->integer(4));
+    r->secondGain = static_cast<std::uint8_t>(f->integer(5));
     postRecord(c, std::move(r));
 }
 
@@ -411,20 +426,21 @@ void decodeCrossSourceMix(const ReplyContext& c)
 // handed on in the order of DSP_CROSS_SOURCE_MIX.
 void decodeCrossSourceMixCs47048(const ReplyContext& c)
 {
-    if (!need(c, 5))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<CrossSourceMixRecord>();
-    r->scene = c.d.u8(0);
-    r->source = c.d.u8(1);
-    r->secondSource = c.d.u8(2);
-    r->secondChannel = c.d.u8(3);
-    r->channel = c.d.u8(4);
+    r->scene = static_cast<std::uint8_t>(f->integer(0));
+    r->source = static_cast<std::uint8_t>(f->integer(1));
+    r->secondSource = static_cast<std::uint8_t>(f->integer(2));
+    r->secondChannel = static_cast<std::uint8_t>(f->integer(3));
+    r->channel = static_cast<std::uint8_t>(f->integer(4));
     postRecord(c, std::move(r));
 }
 
 void decodeBridge(const ReplyContext& c)
 {
-    constexpr std::size_t kHeader = 3;
+    const std::size_t kHeader = described(c).headerSize();
     if (!need(c, kHeader))
         return;
     auto r = std::make_unique<BridgeRecord>();
