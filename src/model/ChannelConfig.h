@@ -3,14 +3,15 @@
 // `bands`; the channel holds only how many of them are in use.
 #include "Crossover.h"
 #include "ModelSizes.h"
+#include "ValueRanges.h"
 
 #include <cstdint>
 
 namespace dravo {
 
-inline constexpr float kMinOutputGainDb = -60.0f;  // shown as "off"
-inline constexpr float kMaxOutputGainDb = 0.0f;
-inline constexpr float kMaxDelayMs = 15.0f;
+inline constexpr float kMinOutputGainDb = ranges::kOutputLevelDb.low;  // shown as "off"
+inline constexpr float kMaxOutputGainDb = ranges::kOutputLevelDb.high;
+inline constexpr float kMaxDelayMs = ranges::kDelayMs.high;
 
 struct ChannelConfig {
     std::int32_t eqSize = kBandsPerOutput;

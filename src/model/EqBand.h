@@ -1,6 +1,7 @@
 #pragma once
 // One equaliser band of an output.
 #include "ModelSizes.h"
+#include "ValueRanges.h"
 
 #include <array>
 #include <cstdint>
@@ -8,8 +9,8 @@
 namespace dravo {
 
 inline constexpr float kDefaultBandQ = 5.8f;
-inline constexpr float kMinBandQ = 0.404f;
-inline constexpr float kMaxBandQ = 28.852f;
+inline constexpr float kMinBandQ = static_cast<float>(ranges::kBandQ.low);
+inline constexpr float kMaxBandQ = static_cast<float>(ranges::kBandQ.high);
 
 struct EqBand {
     float eqGain = 0.0f;           // dB; held at 0 for any type but 0

@@ -2,13 +2,14 @@
 // One filter of an output's crossover: a high-pass or a low-pass section.
 // Its characteristic and order codes are drawn by the filter math (dsp/).
 #include "FilterFamily.h"
+#include "ValueRanges.h"
 
 #include <cstdint>
 
 namespace dravo {
 
-inline constexpr int kMinFrequencyHz = 20;
-inline constexpr int kMaxFrequencyHz = 20000;
+inline constexpr int kMinFrequencyHz = ranges::kFrequencyHz.low;
+inline constexpr int kMaxFrequencyHz = ranges::kFrequencyHz.high;
 
 struct FilterSection {
     std::int32_t fs = kMinFrequencyHz;     // corner frequency, Hz

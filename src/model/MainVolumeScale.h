@@ -7,16 +7,17 @@
 // The device has 67 attenuations for 41 steps, but above step 22 two steps
 // can share one attenuation; a step read back is then the upper one of the
 // two, which sends the same attenuation again.
+#include "ValueRanges.h"
 
 namespace dravo {
 
-inline constexpr int kMainVolumeMinStep = 0;       // shown as "off"
-inline constexpr int kMainVolumeMaxStep = 40;
+inline constexpr int kMainVolumeMinStep = ranges::kMainVolumeStep.low;  // shown as "off"
+inline constexpr int kMainVolumeMaxStep = ranges::kMainVolumeStep.high;
 inline constexpr int kMainVolumeSliderStart = 30;  // held while the device has not told its volume
-inline constexpr double kMainVolumeMinDb = -60.0;
-inline constexpr double kMainVolumeMaxDb = 6.0;
+inline constexpr double kMainVolumeMinDb = ranges::kMainVolumeDb.low;
+inline constexpr double kMainVolumeMaxDb = ranges::kMainVolumeDb.high;
 inline constexpr double kMainVolumeDbPerDecade = 41.25;
-inline constexpr int kMainVolumeMaxAttenuation = 66;
+inline constexpr int kMainVolumeMaxAttenuation = ranges::kMainVolumeAttenuationDb.high;
 
 // Step 0 or below is -60 dB, 40 or above +6 dB, otherwise
 // 41.25 log10(step) - 60.

@@ -1,5 +1,6 @@
 #pragma once
 // The noise gate's values travel as indexes.
+#include "ValueRanges.h"
 
 namespace dravo {
 
@@ -12,7 +13,7 @@ constexpr float noiseGateThresholdDb(int index)
 // DRC gain in dB: index 32 is 0 dB.
 constexpr float noiseGateDrcGainDb(int index)
 {
-    return static_cast<float>(index - 32);
+    return static_cast<float>(index - ranges::kNoiseGateDrcGainZeroIndex);
 }
 
 } // namespace dravo

@@ -90,7 +90,7 @@ struct FloatRange {
 inline constexpr FloatRange kOutputGainRange{kMinOutputGainDb, kMaxOutputGainDb};
 inline constexpr FloatRange kDelayRange{0.0f, kMaxDelayMs};
 inline constexpr FloatRange kBandQRange{kMinBandQ, kMaxBandQ};
-inline constexpr FloatRange kBandGainRange{editing::kBandGainMinTenths / 10.0f, editing::kBandGainMaxTenths / 10.0f};
+inline constexpr FloatRange kBandGainRange{ranges::kBandGainDb.low, ranges::kBandGainDb.high};
 
 // Reads items into a record and remembers the first one that was missing,
 // of the wrong type or shape, or out of range. Once an item failed, the

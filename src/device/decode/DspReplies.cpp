@@ -1,13 +1,16 @@
 // dsp_ack_process: DSP values for the main window, the input-noise dialog and
 // the memory window. Calibration replies live in CalibrationReplies.cpp.
 #include "CommandCodes.h"
+#include "Commands.h"
 #include "DspDecoders.h"
 #include "Log.h"
 #include "MessageIds.h"
 #include "Records.h"
+#include "Wire.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace dravo {
 
@@ -18,6 +21,23 @@ const char* dspReplyName(const ReplyContext& c)
 }
 
 namespace {
+
+using wire::FieldReader;
+
+// The description of the packet's sub-command; every code in the dispatch
+// table below has one.
+const cmd::Command& described(const ReplyContext& c)
+{
+    static constexpr cmd::Command kUnknown{};
+    const cmd::Command* command = cmd::findDsp(c.sub);
+    return command ? *command : kUnknown;
+}
+
+// The value of the one-field entry at `at`, in the command's entry form.
+float entryValue(const ReplyContext& c, std::size_t at)
+{
+    return wire::read(described(c).entry[0].form, c.d, at);
+}
 
 // ---- posting ----
 
@@ -39,12 +59,12 @@ bool need(const ReplyContext& c, std::size_t bytes)
     return false;
 }
 
-// ---- range replies: d[0] scene, d[1] source, d[2] first, d[3] last, entries from d[4] ----
+// ---- range replies: scene, source, first, last, then one entry per channel ----
 
 struct RangeHeader {
     int scene, source, first, last;
 };
-constexpr std::size_t kRangeHeaderSize = 4;
+constexpr std::size_t kRangeHeaderSize = wire::sizeOf(cmd::kRangeHeader);
 
 bool readRangeHeader(const ReplyContext& c, RangeHeader& h, bool logIt = true)
 {
@@ -56,10 +76,12 @@ bool readRangeHeader(const ReplyContext& c, RangeHeader& h, bool logIt = true)
     return true;
 }
 
+// Every entry of the range, as large as the command describes.
 template <typename Each>
-void forEachOutput(const ReplyContext& c, const RangeHeader& h, std::size_t entrySize, Each each)
+void forEachOutput(const ReplyContext& c, const RangeHeader& h, Each each)
 {
-    forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, entrySize, kOutputChannelCount, each);
+    forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(),
+                 kOutputChannelCount, each);
 }
 
 template <typename T>
@@ -72,16 +94,15 @@ void postChannelValue(const ReplyContext& c, int scene, int channel, T value)
     postRecord(c, std::move(r));
 }
 
-// One byte per output, posted as an int channel value.
-template <bool Signed>
+// One byte per output (signed or not as described), posted as an int channel value.
 void decodeChannelBytes(const ReplyContext& c)
 {
     RangeHeader h;
     // The role report is frequent during a read and carries no header line.
     if (!readRangeHeader(c, h, c.sub != DSP_CH_TYPE))
         return;
-    forEachOutput(c, h, 1, [&](int ch, int, std::size_t at) {
-        postChannelValue<std::int32_t>(c, h.scene, ch, Signed ? c.d.s8(at) : c.d.u8(at));
+    forEachOutput(c, h, [&](int ch, int, std::size_t at) {
+        postChannelValue<std::int32_t>(c, h.scene, ch, static_cast<std::int32_t>(entryValue(c, at)));
     });
 }
 
@@ -90,16 +111,17 @@ void decodeFilter(const ReplyContext& c)
     RangeHeader h;
     if (!readRangeHeader(c, h))
         return;
-    forEachOutput(c, h, 8, [&](int ch, int, std::size_t at) {
+    forEachOutput(c, h, [&](int ch, int, std::size_t at) {
+        const FieldReader f(c.d, at, cmd::kFilterEntry);
         auto r = std::make_unique<FilterRecord>();
         r->scene = h.scene;
         r->channel = ch;
-        r->hpType = c.d.u8(at);
-        r->hpFrequency = c.d.u16(at + 1);
-        r->hpSlope = c.d.u8(at + 3);
-        r->lpType = c.d.u8(at + 4);
-        r->lpFrequency = c.d.u16(at + 5);
-        r->lpSlope = c.d.u8(at + 7);
+        r->hpType = f.integer(0);
+        r->hpFrequency = f.integer(1);
+        r->hpSlope = f.integer(2);
+        r->lpType = f.integer(3);
+        r->lpFrequency = f.integer(4);
+        r->lpSlope = f.integer(5);
         postRecord(c, std::move(r));
     });
 }
@@ -109,9 +131,7 @@ void decodeDelay(const ReplyContext& c)
     RangeHeader h;
     if (!readRangeHeader(c, h))
         return;
-    forEachOutput(c, h, 3, [&](int ch, int, std::size_t at) {
-        postChannelValue(c, h.scene, ch, c.d.u8(at) + c.d.u16(at + 1) / 1000.0f);
-    });
+    forEachOutput(c, h, [&](int ch, int, std::size_t at) { postChannelValue(c, h.scene, ch, entryValue(c, at)); });
 }
 
 void decodeTrim(const ReplyContext& c)
@@ -119,9 +139,8 @@ void decodeTrim(const ReplyContext& c)
     RangeHeader h;
     if (!readRangeHeader(c, h))
         return;
-    forEachOutput(c, h, 2, [&](int ch, int, std::size_t at) {
-        postChannelValue(c, h.scene, ch, -(c.d.u8(at) + c.d.u8(at + 1) / 100.0f));
-    });
+    // The device holds an attenuation; the model a level.
+    forEachOutput(c, h, [&](int ch, int, std::size_t at) { postChannelValue(c, h.scene, ch, -entryValue(c, at)); });
 }
 
 void decodeMix(const ReplyContext& c)
@@ -129,12 +148,12 @@ void decodeMix(const ReplyContext& c)
     RangeHeader h;
     if (!readRangeHeader(c, h))
         return;
-    forEachOutput(c, h, 1, [&](int ch, int, std::size_t at) {
+    forEachOutput(c, h, [&](int ch, int, std::size_t at) {
         auto r = std::make_unique<MixRecord>();
         r->scene = h.scene;
         r->source = h.source;
         r->channel = ch;
-        r->mask = c.d.u8(at);
+        r->mask = static_cast<std::uint8_t>(entryValue(c, at));
         postRecord(c, std::move(r));
     });
 }
@@ -144,13 +163,14 @@ void decodeCompressorSetting2(const ReplyContext& c)
     RangeHeader h;
     if (!readRangeHeader(c, h))
         return;
-    forEachOutput(c, h, 6, [&](int ch, int, std::size_t at) {
+    forEachOutput(c, h, [&](int ch, int, std::size_t at) {
+        const FieldReader f(c.d, at, cmd::kCompressor2Entry);
         auto r = std::make_unique<CompressorRecord>();
         r->scene = h.scene;
         r->channel = ch;
-        r->threshold = c.d.s8(at) + c.d.s8(at + 1) * 0.1f;
-        r->attack = c.d.u16(at + 2);
-        r->release = c.d.u8(at + 4) * 1000 + c.d.u8(at + 5) * 100;
+        r->threshold = f.value(0);
+        r->attack = f.integer(1);
+        r->release = f.integer(2);
         postRecord(c, std::move(r));
     });
 }
@@ -159,31 +179,30 @@ void decodeCompressorSetting2(const ReplyContext& c)
 // range takes it.
 void decodeCompressorSetting(const ReplyContext& c)
 {
-    constexpr std::size_t kSize = 15;
     RangeHeader h;
-    if (!readRangeHeader(c, h) || !need(c, kSize))
+    if (!readRangeHeader(c, h) || !need(c, described(c).headerSize()))
         return;
-    const auto tenths = [&](std::size_t at) { return c.d.u8(at) + c.d.u8(at + 1) / 10.0f; };
-    forEachOutput(c, h, 0, [&](int ch, int, std::size_t) {
+    const FieldReader f(c.d, 0, cmd::kCompressorReport);
+    forEachOutput(c, h, [&](int ch, int, std::size_t) {
         auto r = std::make_unique<CompressorRecord>();
         r->scene = h.scene;
         r->channel = ch;
-        r->bypass = c.d.u8(4);
-        r->threshold = tenths(5) - 100;
-        r->ratio = tenths(7);
-        r->knee = tenths(9);
-        r->attack = c.d.u16(11);
-        r->release = c.d.u16(13);
+        r->bypass = f.integer(4);
+        r->threshold = f.value(5) - ranges::kCompressorThresholdOffsetDb;
+        r->ratio = f.value(6);
+        r->knee = f.value(7);
+        r->attack = f.integer(8);
+        r->release = f.integer(9);
         postRecord(c, std::move(r));
     });
 }
 
-// ---- bands: d[0] scene, d[1] source, d[2] channel, d[3] first band, d[4] last band ----
+// ---- bands: scene, source, channel, first band, last band, then one entry per band ----
 
-constexpr std::size_t kBandHeaderSize = 5;
+constexpr std::size_t kBandHeaderSize = wire::sizeOf(cmd::kBandHeader);
 
 template <typename Each>
-void forEachBand(const ReplyContext& c, std::size_t entrySize, int channelLimit, Each each)
+void forEachBand(const ReplyContext& c, int channelLimit, Each each)
 {
     if (!need(c, kBandHeaderSize))
         return;
@@ -192,7 +211,7 @@ void forEachBand(const ReplyContext& c, std::size_t entrySize, int channelLimit,
         logDroppedEntries(dspReplyName(c), channel, "outside the outputs");
         return;
     }
-    forEachEntry(c, dspReplyName(c), c.d.u8(3), c.d.u8(4), kBandHeaderSize, entrySize, kEqBandCount,
+    forEachEntry(c, dspReplyName(c), c.d.u8(3), c.d.u8(4), kBandHeaderSize, described(c).entrySize(), kEqBandCount,
                  [&](int band, int, std::size_t at) {
                      auto r = std::make_unique<BandRecord>();
                      r->scene = c.d.u8(0);
@@ -206,20 +225,21 @@ void forEachBand(const ReplyContext& c, std::size_t entrySize, int channelLimit,
 
 void decodeEq(const ReplyContext& c)
 {
-    forEachBand(c, 7, kOutputChannelCount, [&](BandRecord& r, std::size_t at) {
-        const std::uint8_t gainAndType = c.d.u8(at + 5);
-        r.q = c.d.u8(at + 2) + c.d.u16(at + 3) / 1000.0f;
-        r.gain = c.d.u8(at + 6) / 10.0f + (gainAndType & 31) - 18;
-        r.type = gainAndType >> 5;
+    forEachBand(c, kOutputChannelCount, [&](BandRecord& r, std::size_t at) {
+        const FieldReader f(c.d, at, cmd::kEqEntry);
+        r.q = f.value(1);
+        r.gain = f.value(2);
+        r.type = wire::eqGainType(c.d, f.at(2));
     });
 }
 
 // Input channels carry no array in the record; only the band is bounded.
 void decodeInputEq(const ReplyContext& c)
 {
-    forEachBand(c, 6, 256, [&](BandRecord& r, std::size_t at) {
-        r.q = c.d.u8(at + 2) + c.d.u8(at + 3) / 100.0f;
-        r.gain = c.d.u8(at + 4) + c.d.u8(at + 5) / 10.0f - 18;
+    forEachBand(c, 256, [&](BandRecord& r, std::size_t at) {
+        const FieldReader f(c.d, at, cmd::kInputEqEntry);
+        r.q = f.value(1);
+        r.gain = f.value(2);
         r.type = 0;
     });
 }
@@ -241,8 +261,9 @@ void decodeInputRange(const ReplyContext& c)
         return;
     auto r = std::make_unique<InputRangeRecord>();
     fillRangeHeader(*r, h);
-    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, 1, kRangeArraySize,
-                           [&](int in, int, std::size_t at) { r->values[in] = c.d.s8(at); });
+    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(),
+                           kRangeArraySize,
+                           [&](int in, int, std::size_t at) { r->values[in] = static_cast<std::int8_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 
@@ -253,8 +274,9 @@ void decodeQFactorMode(const ReplyContext& c)
         return;
     auto r = std::make_unique<QFactorModeRecord>();
     fillRangeHeader(*r, h);
-    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, 1, kRangeArraySize,
-                           [&](int ch, int, std::size_t at) { r->mode[ch] = c.d.u8(at); });
+    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(),
+                           kRangeArraySize,
+                           [&](int ch, int, std::size_t at) { r->mode[ch] = static_cast<std::uint8_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 
@@ -265,8 +287,10 @@ void decodeSpeakerDistance(const ReplyContext& c)
         return;
     auto r = std::make_unique<SpeakerDistanceRecord>();
     fillRangeHeader(*r, h);
-    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, 2, kRangeArraySize,
-                           [&](int ch, int, std::size_t at) { r->distance[ch] = c.d.u16(at); });
+    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(),
+                           kRangeArraySize, [&](int ch, int, std::size_t at) {
+                               r->distance[ch] = static_cast<std::uint16_t>(entryValue(c, at));
+                           });
     postRecord(c, std::move(r));
 }
 
@@ -274,7 +298,7 @@ void decodeSpeakerDistance(const ReplyContext& c)
 // the array is indexed by position in the range, so its room bounds k.
 void decodeInputMixTrim(const ReplyContext& c)
 {
-    constexpr std::size_t kHeader = 5;
+    const std::size_t kHeader = described(c).headerSize();
     if (!need(c, kHeader))
         return;
     auto r = std::make_unique<InputMixTrimRecord>();
@@ -282,22 +306,23 @@ void decodeInputMixTrim(const ReplyContext& c)
     r->source = c.d.u8(1);
     r->input = c.d.u8(2);
     r->first = c.d.u8(3);
-    r->last = forEachEntry(c, dspReplyName(c), r->first, c.d.u8(4), kHeader, 1, r->first + kRangeArraySize,
-                           [&](int, int k, std::size_t at) { r->levels[k] = c.d.s8(at); });
+    r->last = forEachEntry(c, dspReplyName(c), r->first, c.d.u8(4), kHeader, described(c).entrySize(),
+                           r->first + kRangeArraySize,
+                           [&](int, int k, std::size_t at) { r->levels[k] = static_cast<std::int8_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 
 // d[0] source, d[1] first, d[2] last, one signed byte per channel.
 void decodeDistort(const ReplyContext& c)
 {
-    constexpr std::size_t kHeader = 3;
+    const std::size_t kHeader = described(c).headerSize();
     if (!need(c, kHeader))
         return;
     auto r = std::make_unique<DistortRecord>();
     r->source = c.d.u8(0);
     r->first = c.d.u8(1);
-    r->last = forEachEntry(c, dspReplyName(c), r->first, c.d.u8(2), kHeader, 1, kRangeArraySize,
-                           [&](int ch, int, std::size_t at) { r->values[ch] = c.d.s8(at); });
+    r->last = forEachEntry(c, dspReplyName(c), r->first, c.d.u8(2), kHeader, described(c).entrySize(), kRangeArraySize,
+                           [&](int ch, int, std::size_t at) { r->values[ch] = static_cast<std::int8_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 
@@ -305,19 +330,26 @@ void decodeDistort(const ReplyContext& c)
 // dialog that asked for it, not by the main window.
 void decodeInputNoise(const ReplyContext& c)
 {
-    constexpr std::size_t kHeader = 2;
+    const std::size_t kHeader = described(c).headerSize();
     if (!need(c, kHeader))
         return;
     auto r = std::make_unique<InputNoiseRecord>();
     r->first = c.d.u8(0);
-    r->last = forEachEntry(c, dspReplyName(c), r->first, c.d.u8(1), kHeader, 2, kRangeArraySize,
-                           [&](int in, int, std::size_t at) {
-                               r->levels[in] = c.d.u8(at) - 100 + c.d.u8(at + 1) / 10.0f;
-                           });
+    r->last = forEachEntry(c, dspReplyName(c), r->first, c.d.u8(1), kHeader, described(c).entrySize(), kRangeArraySize,
+                           [&](int in, int, std::size_t at) { r->levels[in] = entryValue(c, at); });
     postRecord(c, std::move(r), Target::SmallDialog);
 }
 
 // ---- fixed-shape records ----
+
+// The report's fixed fields, once the packet is known to hold them all.
+std::optional<FieldReader<ReplyData>> fixedFields(const ReplyContext& c)
+{
+    const std::span<const wire::Field> header = described(c).header;
+    if (!need(c, wire::sizeOf(header)))
+        return std::nullopt;
+    return FieldReader<ReplyData>(c.d, 0, header);
+}
 
 void decodeLink(const ReplyContext& c)
 {
@@ -333,55 +365,60 @@ void decodeLink(const ReplyContext& c)
 
 void decodeLock(const ReplyContext& c)
 {
-    if (!need(c, 2))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<LockRecord>();
-    r->scene = c.d.u8(0);
-    r->lock = c.d.u8(1);
+    r->scene = f->integer(0);
+    r->lock = f->integer(1);
     postRecord(c, std::move(r));
 }
 
 void decodeSpeakerConfig(const ReplyContext& c)
 {
-    if (!need(c, 1))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<SpeakerConfigRecord>();
-    r->config = c.d.u8(0);
+    r->config = f->integer(0);
     postRecord(c, std::move(r));
 }
 
 void decodeMixType(const ReplyContext& c)
 {
-    if (!need(c, 3))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<MixTypeRecord>();
-    r->scene = c.d.u8(0);
-    r->source = c.d.u8(1);
-    r->type = c.d.u8(2);
+    r->scene = f->integer(0);
+    r->source = f->integer(1);
+    r->type = f->integer(2);
     postRecord(c, std::move(r));
 }
 
 void decodeRemoteOut(const ReplyContext& c)
 {
-    if (!need(c, 2))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<RemoteOutRecord>();
-    r->remOut1 = c.d.u8(0);
-    r->remOut2 = c.d.u8(1);
+    r->remOut1 = static_cast<std::uint8_t>(f->integer(0));
+    r->remOut2 = static_cast<std::uint8_t>(f->integer(1));
     postRecord(c, std::move(r));
 }
 
 void decodeCrossSourceMix(const ReplyContext& c)
 {
-    if (!need(c, 6))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<CrossSourceMixRecord>();
-    r->scene = c.d.u8(0);
-    r->source = c.d.u8(1);
-    r->channel = c.d.u8(2);
-    r->secondSource = c.d.u8(3);
-    r->secondChannel = c.d.u8(4);
-    r->secondGain = c.d.u8(5);
+    r->scene = static_cast<std::uint8_t>(f->integer(0));
+    r->source = static_cast<std::uint8_t>(f->integer(1));
+    r->channel = static_cast<std::uint8_t>(f->integer(2));
+    r->secondSource = static_cast<std::uint8_t>(f->integer(3));
+    r->secondChannel = static_cast<std::uint8_t>(f->integer(4));
+    r->secondGain = static_cast<std::uint8_t>(f->integer(5));
     postRecord(c, std::move(r));
 }
 
@@ -389,20 +426,21 @@ void decodeCrossSourceMix(const ReplyContext& c)
 // handed on in the order of DSP_CROSS_SOURCE_MIX.
 void decodeCrossSourceMixCs47048(const ReplyContext& c)
 {
-    if (!need(c, 5))
+    const auto f = fixedFields(c);
+    if (!f)
         return;
     auto r = std::make_unique<CrossSourceMixRecord>();
-    r->scene = c.d.u8(0);
-    r->source = c.d.u8(1);
-    r->secondSource = c.d.u8(2);
-    r->secondChannel = c.d.u8(3);
-    r->channel = c.d.u8(4);
+    r->scene = static_cast<std::uint8_t>(f->integer(0));
+    r->source = static_cast<std::uint8_t>(f->integer(1));
+    r->secondSource = static_cast<std::uint8_t>(f->integer(2));
+    r->secondChannel = static_cast<std::uint8_t>(f->integer(3));
+    r->channel = static_cast<std::uint8_t>(f->integer(4));
     postRecord(c, std::move(r));
 }
 
 void decodeBridge(const ReplyContext& c)
 {
-    constexpr std::size_t kHeader = 3;
+    const std::size_t kHeader = described(c).headerSize();
     if (!need(c, kHeader))
         return;
     auto r = std::make_unique<BridgeRecord>();
@@ -470,13 +508,10 @@ void decodeMemData(const ReplyContext& c)
 {
     if (!need(c, 8))
         return;
-    const auto le32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(c.d.u8(at)) | static_cast<std::uint32_t>(c.d.u8(at + 1)) << 8 |
-               static_cast<std::uint32_t>(c.d.u8(at + 2)) << 16 | static_cast<std::uint32_t>(c.d.u8(at + 3)) << 24;
-    };
+    const FieldReader f(c.d, 0, cmd::kMemoryWord);
     auto r = std::make_unique<MemoryRecord>();
-    r->address = le32(0);
-    r->data = le32(4);
+    r->address = wire::readU32le(c.d, f.at(0));
+    r->data = wire::readU32le(c.d, f.at(1));
     LogWrite("DSP_MEM_DATA: addr(0x%08x), data(0x%08x)\n", r->address, r->data);
     LogWrite("addr %02x, %02x, %02x, %02x\n", c.d.u8(0), c.d.u8(1), c.d.u8(2), c.d.u8(3));
     LogWrite("data %02x, %02x, %02x, %02x\n", c.d.u8(4), c.d.u8(5), c.d.u8(6), c.d.u8(7));
@@ -502,16 +537,16 @@ constexpr DspReplyRow kDspReplies[] = {
     {DSP_EQ_CH, decodeEq},
     {DSP_DELAY_CH, decodeDelay},
     {DSP_TRIM_CH, decodeTrim},
-    {DSP_MUTE_CH, decodeChannelBytes<false>},
-    {DSP_PHASE_CH, decodeChannelBytes<true>},
+    {DSP_MUTE_CH, decodeChannelBytes},
+    {DSP_PHASE_CH, decodeChannelBytes},
     {DSP_MIX_CH, decodeMix},
     {DSP_REMAP_CH, nullptr},
-    {DSP_CH_TYPE, decodeChannelBytes<false>, "DSP_CH_TYPE OP_ACK\n"},
+    {DSP_CH_TYPE, decodeChannelBytes, "DSP_CH_TYPE OP_ACK\n"},
     {DSP_CH_LINK, decodeLink},
     {DSP_CH_LOCK, decodeLock},
     {DSP_BYPASS, nullptr},
     {DSP_EQ_RESET, decodeEqReset},
-    {DSP_EQ_BYPASS, decodeChannelBytes<false>},
+    {DSP_EQ_BYPASS, decodeChannelBytes},
     {DSP_IRC_CTRL, decodeIrcControl},
     {DSP_IRC_DISTANCE, decodeIrcDistance},
     {DSP_IRC_TRIM, decodeIrcTrim},
@@ -532,7 +567,7 @@ constexpr DspReplyRow kDspReplies[] = {
     {DSP_CH_TRIM_LINK, decodeLink},
     {DSP_CH_DELAY_LINK, decodeLink},
     {DSP_SEL_REMOTE_CH, decodeRemoteChannel},
-    {DSP_CH_SOLO, decodeChannelBytes<false>},
+    {DSP_CH_SOLO, decodeChannelBytes},
     {DSP_SPK_CH_CONFIG, decodeSpeakerConfig},
     {DSP_MIX_TYPE, decodeMixType},
     {DSP_HPF_Q_FACT_MODE, decodeQFactorMode},
@@ -550,7 +585,7 @@ constexpr DspReplyRow kDspReplies[] = {
     {DSP_REM_OUT, decodeRemoteOut},
     {DSP_DSP_STATUS, decodeByteValue<0, false>},
     {DSP_CROSS_SOURCE_MIX, decodeCrossSourceMix},
-    {DSP_COMPRESSOR_ON_CH, decodeChannelBytes<false>},
+    {DSP_COMPRESSOR_ON_CH, decodeChannelBytes},
     {DSP_COMPRESSOR_SETTING2, decodeCompressorSetting2},
     {DSP_SPK_OHM, decodeByteValue<0, false>},
     {DSP_OUPUT_BRIDGE, decodeBridge},

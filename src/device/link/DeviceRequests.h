@@ -16,6 +16,7 @@
 // - Queries send at once and return whether a report arrived; the value
 //   itself reaches the model through the reply decoding.
 #include "Request.h"
+#include "ValueRanges.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,8 +45,8 @@ struct ChannelLinkPair {
 
 inline constexpr std::size_t kCsAutoSettingSize = 52;
 inline constexpr std::size_t kSceneNameMaxBytes = 16;
-inline constexpr int kNoiseGateDrcGainMaxIndex = 48;
-inline constexpr int kNoiseGateThresholdMaxIndex = 31;
+inline constexpr int kNoiseGateDrcGainMaxIndex = ranges::kNoiseGateDrcGainIndex.high;
+inline constexpr int kNoiseGateThresholdMaxIndex = ranges::kNoiseGateThresholdIndex.high;
 
 // Storing, recalling and deleting a scene rewrites the device's flash.
 inline constexpr std::uint32_t kSceneReplyTimeoutMs = 20000;

@@ -5,6 +5,7 @@
 // (ranges, lists) size their content with room() first, so in practice
 // nothing is ever dropped here.
 #include "Request.h"
+#include "Wire.h"
 #include "WireScaling.h"
 
 #include <cstddef>
@@ -69,6 +70,49 @@ public:
     {
         for (std::uint8_t b : values)
             u8(b);
+        return *this;
+    }
+
+    // One integer field in its wire form (U8, S8, U16, U32LE, and SecondTenths
+    // from milliseconds).
+    constexpr RequestBuilder& field(wire::Form form, std::int64_t value)
+    {
+        switch (form) {
+        case wire::Form::U16:
+            return u16(static_cast<std::uint32_t>(value));
+        case wire::Form::U32LE:
+            return u32le(static_cast<std::uint32_t>(value));
+        case wire::Form::SecondTenths: // from milliseconds
+            return wholeAndFraction(splitMillisecondsAsSecondTenths(static_cast<std::uint32_t>(value)));
+        default:
+            return u8(value);
+        }
+    }
+
+    // One fractional field in its split wire form (Tenths, SignedTenths,
+    // Hundredths, Thousandths); the integer forms take the value truncated.
+    constexpr RequestBuilder& scaled(wire::Form form, float value)
+    {
+        switch (form) {
+        case wire::Form::Tenths:
+        case wire::Form::SignedTenths:
+            return wholeAndFraction(splitTenths(value));
+        case wire::Form::Hundredths:
+            return wholeAndFraction(splitHundredths(value));
+        case wire::Form::Thousandths:
+            return wholeAndThousandths(splitThousandths(value));
+        default:
+            return field(form, truncToInt(value));
+        }
+    }
+
+    // The fields of `layout` from `values`, one each, in order.
+    template <class... V>
+    constexpr RequestBuilder& fields(std::span<const wire::Field> layout, V... values)
+    {
+        // A value past the end of the layout is not written.
+        std::size_t i = 0;
+        ((i < layout.size() ? field(layout[i++].form, static_cast<std::int64_t>(values)) : *this), ...);
         return *this;
     }
 

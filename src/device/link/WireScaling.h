@@ -3,6 +3,8 @@
 // Every rule truncates toward zero; nothing is rounded. The arithmetic is
 // done in 32-bit float, as the values are held, so that a level of 0.7 dB
 // gives 7 tenths and not 6 (in double, 0.7f * 10 is 6.9999999).
+#include "ValueRanges.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -88,7 +90,7 @@ struct EqGainBytes {
     friend constexpr bool operator==(const EqGainBytes&, const EqGainBytes&) = default;
 };
 
-inline constexpr float kEqGainOffsetDb = 18.0f;
+inline constexpr float kEqGainOffsetDb = ranges::kEqGainOffsetDb;
 
 constexpr EqGainBytes encodeEqGain(float gainDb, int bandType)
 {

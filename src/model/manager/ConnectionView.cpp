@@ -3,7 +3,9 @@
 
 #include "EqualizerManager.h"
 #include "EqualizerView.h"
+#include "EditingRulesValues.h"
 #include "InputSources.h"
+#include "MainVolumeScale.h"
 #include "LayoutRules.h"
 #include "EditingRules.h"
 #include "DeviceLink.h"
@@ -18,12 +20,12 @@ constexpr std::uint32_t kConnectedTextColor = 0xFFFFFFFF;
 constexpr std::uint32_t kDisconnectedTextColor = 0xFFFF0000;
 
 constexpr int kComboItemHeight = 16; // units, scaled by the display scale
-constexpr int kMainVolumeMin = 0;
-constexpr int kMainVolumeMax = 40;
-constexpr int kMainVolumeStart = 30;
-constexpr int kLevelSliderMin = -600; // tenths of a dB
-constexpr int kLevelSliderMax = 0;
-constexpr int kLevelSliderStep = 5;
+constexpr int kMainVolumeMin = kMainVolumeMinStep;
+constexpr int kMainVolumeMax = kMainVolumeMaxStep;
+constexpr int kMainVolumeStart = kMainVolumeSliderStart;
+using editing::kLevelSliderMax;
+using editing::kLevelSliderMin;
+using editing::kLevelSliderStep;
 // The source shown until the device reports its own.
 constexpr int kStartSource = 5;
 

@@ -19,8 +19,8 @@ using namespace editing;
 
 namespace {
 
-constexpr float kMinBandGainDb = kBandGainMinTenths / 10.0f;
-constexpr float kMaxBandGainDb = kBandGainMaxTenths / 10.0f;
+constexpr float kMinBandGainDb = ranges::kBandGainDb.low;
+constexpr float kMaxBandGainDb = ranges::kBandGainDb.high;
 // Differences below these are the same value (float boxes and drags). The Q
 // margin sits a little inside 0.001: Q values one thousandth apart, stored as
 // floats, can come out a hair closer than that and must still differ.

@@ -3,6 +3,7 @@
 // value, how a value is shown, and the ranges and steps of each control.
 // Pure functions, so each rule can be checked on its own.
 #include "EqualizerManager.h"
+#include "ValueRanges.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,15 +15,15 @@ namespace dravo {
 namespace editing {
 
 // Output level slider: tenths of dB, the minimum meaning "off".
-inline constexpr int kLevelSliderMin = -600;
-inline constexpr int kLevelSliderMax = 0;
+inline constexpr int kLevelSliderMin = ranges::kOutputLevelTenths.low;
+inline constexpr int kLevelSliderMax = ranges::kOutputLevelTenths.high;
 inline constexpr int kLevelSliderStep = 5;
 // The box shows the level 6 dB up, so 0 dB attenuation reads +6.
 inline constexpr int kLevelShownOffsetDb = 6;
 
 // Band gain slider: tenths of dB, and what a request can carry.
-inline constexpr int kBandGainMinTenths = -180;
-inline constexpr int kBandGainMaxTenths = 120;
+inline constexpr int kBandGainMinTenths = ranges::kBandGainTenths.low;
+inline constexpr int kBandGainMaxTenths = ranges::kBandGainTenths.high;
 inline constexpr float kBandQStep = 0.002f;
 
 inline constexpr int kDelayStepUs = 21;

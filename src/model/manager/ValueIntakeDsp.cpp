@@ -15,6 +15,7 @@
 #include "Records.h"
 #include "SpeakerRoles.h"
 #include "ValueIntakeHelpers.h"
+#include "ValueRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +27,11 @@ using namespace intake;
 
 using Intake = void (*)(EqualizerManager& m, int code, const Message& message);
 
-constexpr float kMinBandGainDb = -18.0f;
-constexpr float kMaxBandGainDb = 12.0f;
+constexpr float kMinBandGainDb = ranges::kBandGainDb.low;
+constexpr float kMaxBandGainDb = ranges::kBandGainDb.high;
 constexpr int kFullMixLevel = 100;
 // The device counts the vice channel's gain from this step (0 dB).
-constexpr int kViceGainZeroStep = 32;
+constexpr int kViceGainZeroStep = ranges::kViceGainZeroStep;
 
 int valueOf(const Message& message)
 {

@@ -4,12 +4,14 @@
 // (bottom edge) with 0 dB at 40 % of the height. The mappings are integer
 // pixel positions and whole hertz, so a dragged handle and the value it
 // reports agree exactly.
+#include "ValueRanges.h"
+
 namespace dravo {
 
-inline constexpr int kAxisMinHz = 20;
-inline constexpr int kAxisMaxHz = 20000;
-inline constexpr double kAxisTopDb = 12.0;
-inline constexpr double kAxisBottomDb = -18.0;
+inline constexpr int kAxisMinHz = ranges::kFrequencyHz.low;
+inline constexpr int kAxisMaxHz = ranges::kFrequencyHz.high;
+inline constexpr double kAxisTopDb = ranges::kBandGainDb.high;
+inline constexpr double kAxisBottomDb = ranges::kBandGainDb.low;
 
 // Vertical grid lines; the last one is the right edge and is not drawn.
 inline constexpr int kGridFrequencies[] = {20,   30,   40,   50,   60,   70,   80,   90,   100,  200,

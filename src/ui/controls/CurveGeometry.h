@@ -13,8 +13,8 @@
 
 namespace dravo {
 
-inline constexpr double kMinQ = 0.404;
-inline constexpr double kMaxQ = 28.852;
+inline constexpr double kMinQ = ranges::kBandQ.low;
+inline constexpr double kMaxQ = ranges::kBandQ.high;
 
 double clampQ(double q);
 
