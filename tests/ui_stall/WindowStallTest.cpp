@@ -45,6 +45,11 @@ const char* paceName(Pace pace)
     return pace == Pace::Slow ? "slow" : "silent";
 }
 
+void PrintTo(Pace pace, std::ostream* out)
+{
+    *out << paceName(pace);
+}
+
 constexpr int kSlowReportMs = 50;
 // Longer than any test runs: the amplifier never answers again.
 constexpr int kSilentMs = 10 * 60 * 1000;
