@@ -63,6 +63,7 @@ TEST_F(EntryPoints, MenuItemsAndButtonsOpenTheirWindows)
         {"win_btn_noise_gate", false, "NoiseGateWnd"},
         {"btn_debug", false, "MemWrWnd"},
         {"btn_compressor", false, features::compressor ? "CustomEqWnd" : ""},
+        {"advance_item_ktv", true, features::karaoke ? "KtvWnd" : ""},
     };
     for (const Case& c : cases) {
         const QString opened = windowOpenedBy([&] {

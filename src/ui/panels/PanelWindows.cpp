@@ -5,6 +5,7 @@
 #include "AboutWnd.h"
 #include "CompressorWnd.h"
 #include "CompressorsOnWnd.h"
+#include "KtvWnd.h"
 #include "MemWrWnd.h"
 #include "MixerWnd.h"
 #include "NoiseGateWnd.h"
@@ -38,6 +39,7 @@ constexpr PanelRow kPanels[] = {
     {"about", make<CAboutWnd>},
     {"memory", make<CMemWrWnd>},
     {"poweroff_delay", make<CPowerOffDelayWnd>},
+    {"ktv", make<CKtvWnd>},
 };
 
 } // namespace
