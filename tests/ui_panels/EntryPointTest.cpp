@@ -64,6 +64,8 @@ TEST_F(EntryPoints, MenuItemsAndButtonsOpenTheirWindows)
         {"btn_debug", false, "MemWrWnd"},
         {"btn_compressor", false, features::compressor ? "CustomEqWnd" : ""},
         {"advance_item_ktv", true, features::karaoke ? "KtvWnd" : ""},
+        {"advance_item_cs_auto", true, features::channelLevelAuto ? "CSAutoWnd" : ""},
+        {"btn_costom_eq", false, features::customEq ? "CustomEqWnd" : ""},
     };
     for (const Case& c : cases) {
         const QString opened = windowOpenedBy([&] {

@@ -4,7 +4,9 @@
 #include "EqualizerManager.h"
 #include "AboutWnd.h"
 #include "CompressorWnd.h"
+#include "CSAutoWnd.h"
 #include "CompressorsOnWnd.h"
+#include "CustomEqWnd.h"
 #include "KtvWnd.h"
 #include "MemWrWnd.h"
 #include "MixerWnd.h"
@@ -40,6 +42,8 @@ constexpr PanelRow kPanels[] = {
     {"memory", make<CMemWrWnd>},
     {"poweroff_delay", make<CPowerOffDelayWnd>},
     {"ktv", make<CKtvWnd>},
+    {"cs_auto", make<CSAutoWnd>},
+    {"custom_eq", make<CCustomEqWnd>},
 };
 
 } // namespace
