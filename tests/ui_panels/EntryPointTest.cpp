@@ -66,6 +66,8 @@ TEST_F(EntryPoints, MenuItemsAndButtonsOpenTheirWindows)
         {"advance_item_ktv", true, features::karaoke ? "KtvWnd" : ""},
         {"advance_item_cs_auto", true, features::channelLevelAuto ? "CSAutoWnd" : ""},
         {"btn_costom_eq", false, features::customEq ? "CustomEqWnd" : ""},
+        {"advance_item_autocal", true, features::roomCalibration ? "AutoCalWnd" : ""},
+        {"btn_irc", false, features::roomCalibration ? "AutoCalWnd" : ""},
     };
     for (const Case& c : cases) {
         const QString opened = windowOpenedBy([&] {

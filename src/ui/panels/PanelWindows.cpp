@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "EqualizerManager.h"
 #include "AboutWnd.h"
+#include "AutoCalWnd.h"
 #include "CompressorWnd.h"
 #include "CSAutoWnd.h"
 #include "CompressorsOnWnd.h"
@@ -44,6 +45,7 @@ constexpr PanelRow kPanels[] = {
     {"ktv", make<CKtvWnd>},
     {"cs_auto", make<CSAutoWnd>},
     {"custom_eq", make<CCustomEqWnd>},
+    {"calibration", make<CAutoCalWnd>},
 };
 
 } // namespace
@@ -79,7 +81,17 @@ bool OpenPanelWindow(const QString& which, QWidget* owner, EqualizerManager& man
                 open->Close(0);
         };
     }
-    window->DoModal();
+    // While the room is measured the main window keeps out of the way;
+    // afterwards the page reads the amplifier anew.
+    const bool calibration = qobject_cast<CAutoCalWnd*>(window.get()) != nullptr;
+    if (calibration && owner)
+        owner->showMinimized();
+    const int result = window->DoModal();
+    if (calibration) {
+        if (owner)
+            owner->showNormal();
+        AfterCalibration(manager, result);
+    }
     if (mixer)
         manager.connection().Windows().closeMixerWindow = nullptr;
     return true;
