@@ -33,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor mBackground{0xFF, 0xFF, 0xFF};
+    QColor mBackground{0x3A, 0x3F, 0x47}; // the part still to come
     QColor mFore{0x1E, 0x90, 0xFF};
     int mScalePercent = 0;
 };

@@ -77,7 +77,7 @@ private:
 
     Slots<kEqPoints> mEq;
     Slots<kSpectrumPoints> mSpectrum;
-    QColor mBackground{0xFF, 0xFF, 0xFF};
+    QColor mBackground{0x11, 0x13, 0x17}; // the skin's dark plot
     int mScalePercent = 0;
     bool mFocused = false;
 };
