@@ -419,7 +419,10 @@ void CAutoCalWnd::HandleMessage(Message& message)
         return;
     }
     if (message.id == WM_IRC_PROGRESS) {
-        mProgress->setValue(static_cast<int>(message.wParam));
+        // The worker may have read the progress just before the final
+        // report arrived; the ring does not run back from a finished run.
+        if (!mCompleted)
+            mProgress->setValue(static_cast<int>(message.wParam));
         return;
     }
     if (message.id != WM_IRC_VALUE || mRun->stopRequest.load())
