@@ -4,6 +4,14 @@
 // its entry point does nothing.
 namespace dravo::features {
 
+// The product variants that sell every panel build with DRAVO_ALL_PANELS
+// (the CMake option of that name); it turns each panel switch below on.
+#ifdef DRAVO_ALL_PANELS
+inline constexpr bool allPanels = true;
+#else
+inline constexpr bool allPanels = false;
+#endif
+
 // The channel page with the input-mixer strip ("xml/channel_settings_6in_mixer.xml").
 inline constexpr bool mixerLayout = true;
 // "advance_item_mixer" opens the input mixer.
@@ -17,21 +25,21 @@ inline constexpr bool mixerAvailable = mixerAvailableA || mixerAvailableB;
 inline constexpr bool defaultEnglish = true;
 inline constexpr bool forceEnglish = false;
 inline constexpr bool russian = false;
-inline constexpr bool roomCalibration = false;
-inline constexpr bool karaoke = false;
+inline constexpr bool roomCalibration = allPanels;
+inline constexpr bool karaoke = allPanels;
 // The single compressor window ("btn_compressor"); two flags, either on.
-inline constexpr bool compressorA = false;
+inline constexpr bool compressorA = allPanels;
 inline constexpr bool compressorB = false;
 inline constexpr bool compressor = compressorA || compressorB;
 // Keeps "advance_item_compressor" in the advance menu; three flags, any on.
-inline constexpr bool compressorMenuA = false;
+inline constexpr bool compressorMenuA = allPanels;
 inline constexpr bool compressorMenuB = false;
 inline constexpr bool compressorMenuC = false;
 inline constexpr bool compressorMenu = compressorMenuA || compressorMenuB || compressorMenuC;
-inline constexpr bool powerOffDelayPanel = false;
-inline constexpr bool noiseThresholdMenu = false;
-inline constexpr bool channelLevelAuto = false;
-inline constexpr bool customEq = false;
+inline constexpr bool powerOffDelayPanel = allPanels;
+inline constexpr bool noiseThresholdMenu = allPanels;
+inline constexpr bool channelLevelAuto = allPanels;
+inline constexpr bool customEq = allPanels;
 inline constexpr bool noiseOption = false;
 inline constexpr bool dspPower = false;
 

@@ -3,6 +3,7 @@
 #include "DspRangeFields.h"
 #include "FactoryDefaults.h"
 #include "RangeReply.h"
+#include "RoomCalibration.h"
 #include "WireBytes.h"
 
 #include <algorithm>
@@ -20,12 +21,7 @@ constexpr std::uint8_t kMaxNoiseGateThreshold = 31;
 constexpr std::uint8_t kHighPassSection = 2;
 constexpr std::uint8_t kLowPassSection = 1;
 // Input levels and clipping come from the device state (tests set them);
-// calibration finds speakers 1 m away plus 25 cm per output, a
-// flat response, and a spectrum 20 dB down.
-constexpr std::int8_t kSpectrumLevelDb = -20;
-// Calibration states reported by IRC_Get.
-constexpr std::uint8_t kIrcTestDone = 10;
-constexpr std::uint8_t kIrcTestExit = 12;
+// room calibration has a file of its own.
 
 using Data = std::span<const std::uint8_t>;
 
@@ -488,70 +484,12 @@ bool getDistort(CommandContext& ctx, const Request& r)
     return true;
 }
 
-bool setIrc(CommandContext& ctx, const Request& r)
-{
-    if (r.data.size() < 4)
-        return false;
-    RoomCalibration& irc = ctx.state.amp.calibration;
-    irc.on = r.data[0];
-    irc.channelMask = static_cast<std::uint16_t>(getU16(r.data.data() + 1));
-    irc.eqMode = r.data[3];
-    ctx.ack(r, ACK_READY);
-    return true;
-}
-
-bool getIrc(CommandContext& ctx, const Request& r)
-{
-    // A measurement finishes the moment it starts.
-    const bool on = ctx.state.amp.calibration.on;
-    ctx.update(r, {on ? kIrcTestDone : kIrcTestExit, 0, 0, u8(on ? 100 : 0), 0});
-    return true;
-}
-
 bool setIrcTestModule(CommandContext& ctx, const Request& r)
 {
     if (r.data.empty())
         return false;
     ctx.state.amp.calibration.testModule = r.data[0];
     ctx.ack(r, ACK_READY);
-    return true;
-}
-
-bool getIrcDistance(CommandContext& ctx, const Request& r)
-{
-    if (r.data.size() < 2)
-        return false;
-    replyRange(ctx, r, {}, clampRange(r.data[0], r.data[1], kOutputCount), 2, [](int c, std::uint8_t* out) {
-        out[0] = u8(1 + c / 4);
-        out[1] = u8(c % 4 * 25);
-    });
-    return true;
-}
-
-bool getIrcEq(CommandContext& ctx, const Request& r)
-{
-    if (r.data.size() < 3 || r.data[0] >= kOutputCount)
-        return false;
-    replyRange(ctx, r, {r.data[0]}, clampRange(r.data[1], r.data[2], kBandCount), 6, [](int b, std::uint8_t* out) {
-        putU16(out, kThirdOctaveFrequencies[b]);
-        out[2] = 5;  // Q 5.80
-        out[3] = 80;
-        out[4] = 18; // gain 0 dB
-        out[5] = 0;
-    });
-    return true;
-}
-
-bool getIrcSpectrum(CommandContext& ctx, const Request& r)
-{
-    if (r.data.size() < 3 || r.data[0] >= kOutputCount)
-        return false;
-    replyRange(ctx, r, {r.data[0]}, clampRange(r.data[1], r.data[2], kBandCount), 5, [](int b, std::uint8_t* out) {
-        putU16(out, kThirdOctaveFrequencies[b]);
-        out[2] = 0;
-        out[3] = u8(kSpectrumLevelDb);
-        out[4] = 0;
-    });
     return true;
 }
 
@@ -572,9 +510,9 @@ constexpr CommandEntry kDspCommands[] = {
     {DSP_CH_LOCK, setSceneFlag<&SceneState::lockOn>, getLock},
     {DSP_EQ_RESET, resetEq, nullptr},
     {DSP_EQ_BYPASS, setRangeField, getRangeField},
-    {DSP_IRC_CTRL, setIrc, getIrc},
+    {DSP_IRC_CTRL, setIrcControl, getIrcStatus},
     {DSP_IRC_DISTANCE, nullptr, getIrcDistance},
-    {DSP_IRC_EQ, nullptr, getIrcEq},
+    {DSP_IRC_EQ, nullptr, getIrcCorrection},
     {DSP_IRC_SPECTRUM, nullptr, getIrcSpectrum},
     {DSP_IRC_SEL_TEST_MODULE, setIrcTestModule, nullptr},
     {DSP_INPUT_CH_PHASE, setRangeField, getRangeField},

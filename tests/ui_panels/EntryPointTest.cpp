@@ -63,6 +63,11 @@ TEST_F(EntryPoints, MenuItemsAndButtonsOpenTheirWindows)
         {"win_btn_noise_gate", false, "NoiseGateWnd"},
         {"btn_debug", false, "MemWrWnd"},
         {"btn_compressor", false, features::compressor ? "CustomEqWnd" : ""},
+        {"advance_item_ktv", true, features::karaoke ? "KtvWnd" : ""},
+        {"advance_item_cs_auto", true, features::channelLevelAuto ? "CSAutoWnd" : ""},
+        {"btn_costom_eq", false, features::customEq ? "CustomEqWnd" : ""},
+        {"advance_item_autocal", true, features::roomCalibration ? "AutoCalWnd" : ""},
+        {"btn_irc", false, features::roomCalibration ? "AutoCalWnd" : ""},
     };
     for (const Case& c : cases) {
         const QString opened = windowOpenedBy([&] {

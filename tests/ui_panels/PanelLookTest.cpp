@@ -4,11 +4,14 @@
 // picture to look at.
 #include "PanelFixture.h"
 
+#include "AutoCalWnd.h"
 #include "ModalWnd.h"
 #include "PanelWindows.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -78,6 +81,31 @@ TEST_P(PanelLook, EveryWindowHasItsControlsAndShowsItsTextsWhole)
                                    .arg(dpi * 100 / 96));
         }
     }
+}
+
+// The calibration window halfway through a run of six outputs: the first
+// outputs' measured responses and corrections drawn, the ring part full.
+TEST_P(PanelLook, CalibrationMidRunDrawsTheCurvesReceived)
+{
+    CAutoCalWnd w(window.get(), manager());
+    w.setPollStepMs(2);
+    w.show();
+    for (int c = 6; c < 12; ++c)
+        if (w.channelBox(c)->isChecked())
+            w.channelBox(c)->click();
+    w.startButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.correctionBand(3, 0).eqGain != 0.0f; }, 20000));
+    EXPECT_TRUE(w.running());
+    EXPECT_GT(w.progressBar()->value(), 0);
+    EXPECT_LT(w.progressBar()->value(), 100);
+    EXPECT_TRUE(clippedTexts(&w).isEmpty()) << clippedTexts(&w).join('\n').toStdString();
+    const QString shots = qEnvironmentVariable("DRAVO_PANEL_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        w.grab().save(QStringLiteral("%1/calibration_running_%2_%3.png").arg(shots, language).arg(dpi * 100 / 96));
+    }
+    w.startButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.running(); }, 20000));
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, PanelLook,

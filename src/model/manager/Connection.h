@@ -61,6 +61,10 @@ public:
     // -1 when the handshake got no answer, 0 otherwise (also for a wrong
     // model or a device in loader mode, which are not read).
     int PC_UI_Status_Init();
+    // Asks the amplifier for its karaoke values (those it answers for) and
+    // waits for each reply on the calling thread, so never on the
+    // user-interface thread. Part of the read when karaoke is switched on.
+    void ReadKaraokeValues();
     // Asks, then resets the amplifier to its factory settings on a worker.
     void ResetMcuFactoryDefault();
     // WM_DEVICE_LOST: the open device (numbered `handleNumber`) failed

@@ -6,7 +6,9 @@
 
 #include "DeviceLink.h"
 #include "EqualizerManager.h"
+#include "FeatureSwitches.h"
 #include "InputSources.h"
+#include "KaraokeItems.h"
 #include "Log.h"
 #include "ProductInfo.h"
 
@@ -105,7 +107,17 @@ void Connection::readAll()
 
     link.Get_Ouput_Bridge(scene, source, kBridgePairCount);
 
+    if (features::karaoke)
+        ReadKaraokeValues();
+
     LogWrite("PC_UI_Status_Init done\n");
+}
+
+void Connection::ReadKaraokeValues()
+{
+    for (const KaraokeItem& item : kKaraokeItems)
+        if (item.hasQuery)
+            m.link().Get_KTV(item.code);
 }
 
 } // namespace dravo

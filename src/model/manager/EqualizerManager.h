@@ -5,6 +5,7 @@
 // intake, connection) that share this object's state and helpers.
 #include "ChannelCurve.h"
 #include "Control.h"
+#include "CsAutoSetting.h"
 #include "DeviceCalls.h"
 #include "ManagerHost.h"
 #include "MessageSink.h"
@@ -54,6 +55,9 @@ public:
     std::array<SenceConfig, kSceneSlots>& scenes() { return mScenes; }
     // Scene number 1..10 → its copy; 0 → the live record; else null.
     SenceConfig* sceneRecord(int sceneNumber);
+    // The channel-level automatic setting, beside the records: it belongs
+    // to the amplifier, not to a scene.
+    CsAutoSetting& csAutoSetting() { return mCsAutoSetting; }
 
     DeviceLink& link() { return mLink; }
     ManagerHost& host() { return mHost; }
@@ -103,6 +107,7 @@ private:
     Page* mPage = nullptr;
     SenceConfig mSence;
     std::array<SenceConfig, kSceneSlots> mScenes;
+    CsAutoSetting mCsAutoSetting;
     std::array<ChannelCurve, 12> mCurves{};
     std::unique_ptr<EditingRules> mEditing;
     std::unique_ptr<LayoutRules> mLayout;

@@ -3,8 +3,12 @@
 #include "Connection.h"
 #include "EqualizerManager.h"
 #include "AboutWnd.h"
+#include "AutoCalWnd.h"
 #include "CompressorWnd.h"
+#include "CSAutoWnd.h"
 #include "CompressorsOnWnd.h"
+#include "CustomEqWnd.h"
+#include "KtvWnd.h"
 #include "MemWrWnd.h"
 #include "MixerWnd.h"
 #include "NoiseGateWnd.h"
@@ -38,6 +42,10 @@ constexpr PanelRow kPanels[] = {
     {"about", make<CAboutWnd>},
     {"memory", make<CMemWrWnd>},
     {"poweroff_delay", make<CPowerOffDelayWnd>},
+    {"ktv", make<CKtvWnd>},
+    {"cs_auto", make<CSAutoWnd>},
+    {"custom_eq", make<CCustomEqWnd>},
+    {"calibration", make<CAutoCalWnd>},
 };
 
 } // namespace
@@ -73,7 +81,17 @@ bool OpenPanelWindow(const QString& which, QWidget* owner, EqualizerManager& man
                 open->Close(0);
         };
     }
-    window->DoModal();
+    // While the room is measured the main window keeps out of the way;
+    // afterwards the page reads the amplifier anew.
+    const bool calibration = qobject_cast<CAutoCalWnd*>(window.get()) != nullptr;
+    if (calibration && owner)
+        owner->showMinimized();
+    const int result = window->DoModal();
+    if (calibration) {
+        if (owner)
+            owner->showNormal();
+        AfterCalibration(manager, result);
+    }
     if (mixer)
         manager.connection().Windows().closeMixerWindow = nullptr;
     return true;
