@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12 (and, with the
-# argument "package", what making the Debian package needs as well).
+# Installs what building and testing need on Debian 12; with the argument
+# "package" also what making the Debian package needs, with "checks" what CI's
+# further stages need (the sanitizer run-times, clang-format for the
+# formatting check).
 # Real package names only, and nothing left to Recommends: when everything
 # is installed it asks dpkg and nothing else, so it works without a network.
 set -euo pipefail
@@ -12,9 +14,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei
 )
-if [[ ${1:-} == package ]]; then
-  packages+=(dpkg-dev file fakeroot desktop-file-utils appstream lintian)
-fi
+for extra in "$@"; do
+  case $extra in
+  package) packages+=(dpkg-dev file fakeroot desktop-file-utils appstream lintian) ;;
+  checks) packages+=(libasan8 libubsan1 libtsan2 clang-format) ;;
+  *) echo "unknown package group: $extra" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
