@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 base=${1:-HEAD~1}
+./scripts/setup-debian.sh checks
 out=$(git clang-format --quiet --diff --extensions cpp,h "$base" -- src tests bench 2>&1 || true)
 if [[ -z $out || $out == "no modified files to format" || $out == "clang-format did not modify any files" ]]; then
     echo "format: changed lines since $base are formatted"

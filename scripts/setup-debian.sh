@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12 (and, with the
-# argument "package", what making the Debian package needs as well; with
-# "fuzz", the clang and libFuzzer runtime scripts/fuzz.sh builds with).
+# Installs what building and testing need on Debian 12; with the argument
+# "package" also what making the Debian package needs, with "fuzz" the clang
+# and libFuzzer run-time scripts/fuzz.sh builds with, with "checks" what CI's
+# further stages need (the sanitizer run-times, clang-format for the
+# formatting check).
 # Real package names only, and nothing left to Recommends: when everything
 # is installed it asks dpkg and nothing else, so it works without a network.
 set -euo pipefail
@@ -13,12 +15,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei
 )
-if [[ ${1:-} == package ]]; then
-  packages+=(dpkg-dev file fakeroot desktop-file-utils appstream lintian)
-fi
-if [[ ${1:-} == fuzz ]]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+for extra in "$@"; do
+  case $extra in
+  package) packages+=(dpkg-dev file fakeroot desktop-file-utils appstream lintian) ;;
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  checks) packages+=(libasan8 libubsan1 libtsan2 clang-format) ;;
+  *) echo "unknown package group: $extra" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

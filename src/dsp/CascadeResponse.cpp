@@ -52,7 +52,10 @@ const double kRescaleBelow = std::ldexp(1.0, -200);
 
 // Wide vectors do the same IEEE operations, so every clone gives the same
 // bits; only fused multiply-add would not, and it is not enabled here.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+// Not under ThreadSanitizer: it instruments the clones' resolver, which the
+// loader runs before the sanitizer's run-time exists, and the program dies
+// before main.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define DRAVO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define DRAVO_VECTOR_CLONES

@@ -37,7 +37,7 @@ void HeadlessHost::startWorker(const std::string&, std::function<void()> work)
     mWorkers.emplace_back([this, work = std::move(work)] {
         work();
         {
-            std::lock_guard lock(mMutex);
+            std::lock_guard countLock(mMutex);
             --mRunningWorkers;
         }
         mChanged.notify_all();

@@ -143,7 +143,7 @@ bool MainPageDispatch::onClick(const Notification& n)
     return first || further;
 }
 
-bool MainPageDispatch::onClickTable(const Notification& n)
+bool MainPageDispatch::onClickTable(const Notification& note)
 {
     using D = MainPageDispatch;
     static constexpr Row kRows[] = {
@@ -204,10 +204,10 @@ bool MainPageDispatch::onClickTable(const Notification& n)
         // pop-up would swallow.
         {Match::Exact, "btn_device_rename", [](D& d, const Notification&) { d.m.connection().BeginEditDeviceName(); }},
     };
-    return runFirst(*this, kRows, n);
+    return runFirst(*this, kRows, note);
 }
 
-bool MainPageDispatch::onClickFurther(const Notification& n)
+bool MainPageDispatch::onClickFurther(const Notification& note)
 {
     using D = MainPageDispatch;
     static constexpr Row kRows[] = {
@@ -230,7 +230,7 @@ bool MainPageDispatch::onClickFurther(const Notification& n)
                  d.mActions.OpenWindow(QStringLiteral("calibration"));
          }},
     };
-    return runFirst(*this, kRows, n);
+    return runFirst(*this, kRows, note);
 }
 
 // --- "dbclick" ---------------------------------------------------------------------
@@ -246,9 +246,9 @@ bool MainPageDispatch::onDoubleClick(const Notification& n)
 
 // --- "selectchanged" ----------------------------------------------------------------
 
-bool MainPageDispatch::onSelectChanged(const Notification& n)
+bool MainPageDispatch::onSelectChanged(const Notification& note)
 {
-    LogWrite("on option %s DUI_MSGTYPE_SELECTCHANGED index %d\n", nameOf(n).constData(), n.index());
+    LogWrite("on option %s DUI_MSGTYPE_SELECTCHANGED index %d\n", nameOf(note).constData(), note.index());
     using D = MainPageDispatch;
     static constexpr Row kRows[] = {
         {Match::Prefix, "ch_show_",
@@ -284,12 +284,12 @@ bool MainPageDispatch::onSelectChanged(const Notification& n)
                  d.m.layout().SetInputIn(input, output);
          }},
     };
-    return runFirst(*this, kRows, n);
+    return runFirst(*this, kRows, note);
 }
 
 // --- "valuechanged" / "movevaluechanged" -------------------------------------------
 
-bool MainPageDispatch::onSliderValue(const Notification& n)
+bool MainPageDispatch::onSliderValue(const Notification& note)
 {
     using D = MainPageDispatch;
     static constexpr Row kRows[] = {
@@ -308,12 +308,12 @@ bool MainPageDispatch::onSliderValue(const Notification& n)
              d.m.editing().SetChDelaySlider(n.index());
          }},
     };
-    return runFirst(*this, kRows, n);
+    return runFirst(*this, kRows, note);
 }
 
 // --- "valuechangedup" / "valuechangeddown" -------------------------------------------
 
-bool MainPageDispatch::onStep(const Notification& n, bool up)
+bool MainPageDispatch::onStep(const Notification& note, bool up)
 {
     mStepUp = up;
     using D = MainPageDispatch;
@@ -332,7 +332,7 @@ bool MainPageDispatch::onStep(const Notification& n, bool up)
         {Match::Prefix, "spk_delay_",
          [](D& d, const Notification& n) { d.m.editing().StepSpeakerDelay(n.index(), d.mStepUp); }},
     };
-    return runFirst(*this, kRows, n);
+    return runFirst(*this, kRows, note);
 }
 
 // --- "valuechangedleft" / "valuechangedright": the keyboard walk -----------------------
@@ -352,9 +352,9 @@ bool MainPageDispatch::onWalk(const Notification& n, bool right)
 
 // --- "return" and "killfocus" ------------------------------------------------------------
 
-bool MainPageDispatch::onReturn(const Notification& n)
+bool MainPageDispatch::onReturn(const Notification& note)
 {
-    LogWrite("on edit %s DUI_MSGTYPE_RETURN\n", nameOf(n).constData());
+    LogWrite("on edit %s DUI_MSGTYPE_RETURN\n", nameOf(note).constData());
     using D = MainPageDispatch;
     static constexpr Row kBandRows[] = {
         {Match::Prefix, "eq_freq_",
@@ -369,18 +369,17 @@ bool MainPageDispatch::onReturn(const Notification& n)
              d.focusBandEdit("eq_freq_%d", next);
          }},
     };
-    return applyTyped(n, kBandRows, std::size(kBandRows));
+    return applyTyped(note, kBandRows, std::size(kBandRows));
 }
 
-bool MainPageDispatch::onKillFocus(const Notification& n)
+bool MainPageDispatch::onKillFocus(const Notification& note)
 {
-    LogWrite("on %s DUI_MSGTYPE_KILLFOCUS\n", nameOf(n).constData());
+    LogWrite("on %s DUI_MSGTYPE_KILLFOCUS\n", nameOf(note).constData());
     // Leaving a box applies what the user typed; a box left as it was shown
     // changes nothing (a level shown rounded would otherwise be rounded in
     // the model and sent).
-    const QtControl* box = mPage.control(n.name.toStdString());
-    if (box && qobject_cast<QLineEdit*>(box->widget()) && !box->typedOver() &&
-        !n.nameStartsWith("edit_device_name"))
+    const QtControl* box = mPage.control(note.name.toStdString());
+    if (box && qobject_cast<QLineEdit*>(box->widget()) && !box->typedOver() && !note.nameStartsWith("edit_device_name"))
         return false;
     using D = MainPageDispatch;
     static constexpr Row kBandRows[] = {
@@ -389,10 +388,10 @@ bool MainPageDispatch::onKillFocus(const Notification& n)
         {Match::Prefix, "eq_gain_", [](D& d, const Notification& n) { d.applyBandEdit(n); }},
         {Match::Prefix, "spk_delay_", [](D&, const Notification&) {}},
     };
-    return applyTyped(n, kBandRows, std::size(kBandRows));
+    return applyTyped(note, kBandRows, std::size(kBandRows));
 }
 
-bool MainPageDispatch::applyTyped(const Notification& n, const Row* bandRows, std::size_t bandRowCount)
+bool MainPageDispatch::applyTyped(const Notification& note, const Row* bandRows, std::size_t bandRowCount)
 {
     using D = MainPageDispatch;
     static constexpr Row kHead[] = {
@@ -408,7 +407,8 @@ bool MainPageDispatch::applyTyped(const Notification& n, const Row* bandRows, st
         {Match::Prefix, "edit_device_name", [](D& d, const Notification&) { d.m.connection().FinishEditDeviceName(); }},
         {Match::Prefix, "edit_ch_delay_", [](D& d, const Notification& n) { d.m.editing().SetChDelayEdit(n.index()); }},
     };
-    return runFirst(*this, kHead, n) || runFirst(*this, bandRows, bandRowCount, n) || runFirst(*this, kTail, n);
+    return runFirst(*this, kHead, note) || runFirst(*this, bandRows, bandRowCount, note) ||
+           runFirst(*this, kTail, note);
 }
 
 void MainPageDispatch::applyBandEdit(const Notification& n)
@@ -463,9 +463,9 @@ bool MainPageDispatch::onSetFocus(const Notification& n)
 
 // --- "itemselect" -------------------------------------------------------------------------
 
-bool MainPageDispatch::onItemSelect(const Notification& n)
+bool MainPageDispatch::onItemSelect(const Notification& note)
 {
-    LogWrite("on %s DUI_MSGTYPE_ITEMSELECT\n", nameOf(n).constData());
+    LogWrite("on %s DUI_MSGTYPE_ITEMSELECT\n", nameOf(note).constData());
     using D = MainPageDispatch;
     static constexpr Row kRows[] = {
         {Match::Prefix, "comb_ch_unit", [](D& d, const Notification&) { d.m.editing().SetChDelayUnit(); }},
@@ -493,7 +493,7 @@ bool MainPageDispatch::onItemSelect(const Notification& n)
         {Match::Exact, "btn_input_source", [](D& d, const Notification& n) { d.m.layout().SetInputSource(n.value); }},
         {Match::Exact, "btn_devices", [](D& d, const Notification&) { d.m.connection().SetDevice(); }},
     };
-    return runFirst(*this, kRows, n);
+    return runFirst(*this, kRows, note);
 }
 
 // --- The curve ------------------------------------------------------------------------------

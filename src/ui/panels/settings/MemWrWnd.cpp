@@ -79,11 +79,11 @@ void CMemWrWnd::Notify(const Notification& n)
     }
     if (n.is(notify::kClick) && n.name == QLatin1String("write_btn")) {
         const std::uint32_t address = ParseCNumber(mAddress->text().toStdString());
-        const std::uint32_t data = ParseCNumber(mData->text().toStdString());
+        const std::uint32_t value = ParseCNumber(mData->text().toStdString());
         showValue(mAddress, kAddressKey, address);
-        showValue(mData, kDataKey, data);
-        LogWrite("write_btn write dsp mem, addr(0x%08x), data(0x%08x)\n", address, data);
-        mManager.link().Set_MemData(address, data, false);
+        showValue(mData, kDataKey, value);
+        LogWrite("write_btn write dsp mem, addr(0x%08x), data(0x%08x)\n", address, value);
+        mManager.link().Set_MemData(address, value, false);
         return;
     }
     CModalWnd::Notify(n);
