@@ -143,6 +143,9 @@ TEST_F(SceneWindowTest, OverwriteAsksFirstAndADuplicateNameKeepsTheOldNameAndSen
     boxes.typed = "Bass";
     BoxAnswerer answerer(boxes.answerer());
     withSceneWindow("scene_save", [&](CSceneWnd* w) {
+        // The window's own current-scene query goes out on a worker: let it
+        // finish, so that only what the refused save sends is looked at.
+        ASSERT_TRUE(settled(w));
         amp->clearReceivedRequests();
         w->list()->setCurrentRow(1);
         click(w, "confirm_btn");
