@@ -6,8 +6,8 @@
 #include "DeviceLink.h"
 #include "EqualizerManager.h"
 #include "MainWnd.h"
-#include "ModalWnd.h"
 #include "MixerWnd.h"
+#include "ModalWnd.h"
 #include "QtPage.h"
 #include "ShellTestSupport.h"
 #include "SimBackend.h"
@@ -54,8 +54,7 @@ struct Bench {
     }
     bool connected()
     {
-        return QTest::qWaitFor([&] { return window->Settled() && window->Manager().connection().Connected(); },
-                               120000);
+        return QTest::qWaitFor([&] { return window->Settled() && window->Manager().connection().Connected(); }, 120000);
     }
 };
 
@@ -156,10 +155,12 @@ void Edit(benchmark::State& state, Pace pace, std::string control)
 [[maybe_unused]] const bool registered = [] {
     for (const auto& [pace, name] : {std::pair{Pace::Slow, "slow"}, std::pair{Pace::Silent, "silent"}}) {
         const std::string p = name;
-        benchmark::RegisterBenchmark(("connect/" + p).c_str(), Connect, pace)->Iterations(1)->Unit(benchmark::kMillisecond);
-        for (const char* which : {"scene_load", "scene_save", "scene_delete", "mixer", "compressors_on", "compressor",
-                                  "noise_gate", "noise_threshold", "preference", "about", "memory", "poweroff_delay",
-                                  "firmware_update"})
+        benchmark::RegisterBenchmark(("connect/" + p).c_str(), Connect, pace)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        for (const char* which :
+             {"scene_load", "scene_save", "scene_delete", "mixer", "compressors_on", "compressor", "noise_gate",
+              "noise_threshold", "preference", "about", "memory", "poweroff_delay", "firmware_update"})
             benchmark::RegisterBenchmark(("open/" + std::string(which) + "/" + p).c_str(), OpenWindow, pace,
                                          std::string(which))
                 ->Iterations(1)

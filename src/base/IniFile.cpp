@@ -37,7 +37,8 @@ bool isHeader(std::string_view line)
 std::string singleLine(std::string_view value)
 {
     std::string s(value);
-    std::replace_if(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return s;
 }
 

@@ -49,8 +49,8 @@ int writeLocked(LogState& s, const char* format, std::va_list args)
         std::tm local{};
         localtime_r(&t, &local);
         char prefix[32];
-        const int n = std::snprintf(prefix, sizeof prefix, "[%02d:%02d:%02d.%03d] ", local.tm_hour,
-                                    local.tm_min, local.tm_sec, ms);
+        const int n = std::snprintf(prefix, sizeof prefix, "[%02d:%02d:%02d.%03d] ", local.tm_hour, local.tm_min,
+                                    local.tm_sec, ms);
         emit(s, prefix, static_cast<std::size_t>(n));
     }
 

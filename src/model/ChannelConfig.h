@@ -9,7 +9,7 @@
 
 namespace dravo {
 
-inline constexpr float kMinOutputGainDb = ranges::kOutputLevelDb.low;  // shown as "off"
+inline constexpr float kMinOutputGainDb = ranges::kOutputLevelDb.low; // shown as "off"
 inline constexpr float kMaxOutputGainDb = ranges::kOutputLevelDb.high;
 inline constexpr float kMaxDelayMs = ranges::kDelayMs.high;
 

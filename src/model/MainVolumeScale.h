@@ -11,7 +11,7 @@
 
 namespace dravo {
 
-inline constexpr int kMainVolumeMinStep = ranges::kMainVolumeStep.low;  // shown as "off"
+inline constexpr int kMainVolumeMinStep = ranges::kMainVolumeStep.low; // shown as "off"
 inline constexpr int kMainVolumeMaxStep = ranges::kMainVolumeStep.high;
 inline constexpr int kMainVolumeSliderStart = 30;  // held while the device has not told its volume
 inline constexpr double kMainVolumeMinDb = ranges::kMainVolumeDb.low;

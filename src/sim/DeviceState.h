@@ -86,10 +86,10 @@ struct RoomCalibration {
     // The run: its steps (status, value) and where it stands. A data step
     // (status 7 or 8) waits until the tool has fetched its output's data.
     std::vector<std::array<std::uint8_t, 2>> steps;
-    int step = -1;                 // -1: no run
+    int step = -1; // -1: no run
     bool stepReported = false;
     bool dataFetched = false;
-    bool resultReady = false;      // a finished run's correction, not yet kept or discarded
+    bool resultReady = false; // a finished run's correction, not yet kept or discarded
     int keptRuns = 0;
     int discardedRuns = 0;
 };

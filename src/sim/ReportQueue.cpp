@@ -117,8 +117,7 @@ void ReportQueue::pushReport(const Report& report, Clock::time_point now)
         LogWrite("dravo-sim: nobody reads, report lost\n");
         return;
     }
-    const Clock::time_point readyAt =
-        std::max(now, mLastReadyAt) + std::chrono::milliseconds(std::max(0, mLatencyMs));
+    const Clock::time_point readyAt = std::max(now, mLastReadyAt) + std::chrono::milliseconds(std::max(0, mLatencyMs));
     mLastReadyAt = readyAt;
     mReports.push_back({report, readyAt});
 }

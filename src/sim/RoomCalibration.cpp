@@ -63,7 +63,10 @@ constexpr std::array<int, kCorrectionBands - 3> kFlatBands = {63, 125, 250, 500,
 
 constexpr double kMaxRoomDb = 18.0;
 
-std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v); }
+std::uint8_t u8(int v)
+{
+    return static_cast<std::uint8_t>(v);
+}
 
 // Whole part and the sign-carrying fraction, as the protocol splits values.
 std::pair<int, int> split(double value, int parts)

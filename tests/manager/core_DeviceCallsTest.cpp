@@ -40,10 +40,7 @@ public:
     void runOnUiThread(std::function<void()> work) override { work(); }
     void sleepMs(int) override {}
     int showMessage(const std::string&, const std::string&, const std::vector<std::string>&) override { return 0; }
-    int askChoice(const std::string&, const std::string&, const std::string&, const std::string&) override
-    {
-        return 0;
-    }
+    int askChoice(const std::string&, const std::string&, const std::string&, const std::string&) override { return 0; }
 
     std::atomic<int> workersStarted{0};
 

@@ -242,7 +242,7 @@ TEST_F(ProfileDevice, APulledOutAmplifierIsNotWaitedForSceneByScene)
     openDirectly();
     ScratchFolder folder;
     const std::string path = folder.path("saved.wpf");
-    amp->unplugAfter(40);  // in the first scene
+    amp->unplugAfter(40); // in the first scene
     std::int64_t start = host.nowMs();
     EXPECT_FALSE(SaveWholeSceneFromDevice(*manager, path));
     EXPECT_LT(host.nowMs() - start, 3000);

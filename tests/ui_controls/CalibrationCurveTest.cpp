@@ -55,8 +55,8 @@ TEST(CalibrationAxes, CorrectionIsSmoothedHalfAndHalf)
     const std::vector<QPointF> p = correctionPoints(a, hz, db, 3);
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0], QPointF(400, 0));
-    EXPECT_EQ(p[1], QPointF(333, 50));   // (400 + 266.7) / 2, (0 + 100) / 2
-    EXPECT_EQ(p[2], QPointF(233, 125));  // (333.3 + 133.3) / 2, (50 + 200) / 2
+    EXPECT_EQ(p[1], QPointF(333, 50));  // (400 + 266.7) / 2, (0 + 100) / 2
+    EXPECT_EQ(p[2], QPointF(233, 125)); // (333.3 + 133.3) / 2, (50 + 200) / 2
 
     // The correction's 512-point grid has 350 points on the axis: 349 are
     // handed over, 116 whole segments.

@@ -55,7 +55,8 @@ TEST_F(CustomEq, TypedFrequenciesReachTheOutputsBandElevenHigher)
         int stored;
     };
     const int before = w->band(5).freq;
-    for (const Case c : {Case{0, "1k", 1000}, Case{1, "15000", 15000}, Case{5, "25000", before}, Case{7, "2k5", 2500}}) {
+    for (const Case c :
+         {Case{0, "1k", 1000}, Case{1, "15000", 15000}, Case{5, "25000", before}, Case{7, "2k5", 2500}}) {
         typeInto(w->freqEdit(c.band), c.typed);
         settle();
         EXPECT_EQ(w->band(c.band).freq, c.stored) << c.typed;

@@ -42,9 +42,8 @@ protected:
     }
 };
 
-constexpr int kValueItems[] = {KTV_MIC_VOL,       KTV_MUSIC_VOL,  KTV_ECHO_LEVEL,
-                               KTV_ECHO_DELAY,    KTV_REVERB_LEVEL, KTV_REVERB_TIME,
-                               KTV_VOICE_CHANGER, KTV_BASS_GAIN,  KTV_TREBLE_GAIN};
+constexpr int kValueItems[] = {KTV_MIC_VOL,     KTV_MUSIC_VOL,     KTV_ECHO_LEVEL, KTV_ECHO_DELAY, KTV_REVERB_LEVEL,
+                               KTV_REVERB_TIME, KTV_VOICE_CHANGER, KTV_BASS_GAIN,  KTV_TREBLE_GAIN};
 
 TEST_F(Karaoke, EveryValueReachesTheAmplifierAtBothEnds)
 {
@@ -105,7 +104,8 @@ TEST_F(Karaoke, StepKeysAndSliderSendAtOnceEvenAtAnEnd)
     settle();
     std::size_t sent = 0;
     for (const sim::ReceivedRequest& r : amp->receivedRequests())
-        sent += r.cmd == CMD_KTV && r.sub == KTV_BASS_GAIN && r.op == OP_SET && r.data == std::vector<std::uint8_t>{0xF4};
+        sent +=
+            r.cmd == CMD_KTV && r.sub == KTV_BASS_GAIN && r.op == OP_SET && r.data == std::vector<std::uint8_t>{0xF4};
     EXPECT_EQ(sent, 1u) << "the minimum is sent again";
     key(bass, Qt::Key_Up);
     settle();

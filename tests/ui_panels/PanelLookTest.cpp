@@ -10,10 +10,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <tuple>

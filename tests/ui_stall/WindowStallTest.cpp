@@ -61,7 +61,7 @@ constexpr int kMixerWatchMs = 1300;
 
 struct Asked {
     std::uint8_t cmd = 0;
-    std::uint8_t sub = 0;  // 0: the case sends nothing that must show up
+    std::uint8_t sub = 0; // 0: the case sends nothing that must show up
 };
 
 class WindowStall : public ::testing::Test {
@@ -361,7 +361,7 @@ void switchSource(CMainWnd& window)
 struct EditCase {
     const char* what;
     PageEdit edit;
-    Asked asked;        // on a slow amplifier
+    Asked asked; // on a slow amplifier
 };
 
 constexpr EditCase kEdits[] = {

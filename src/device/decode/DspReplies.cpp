@@ -80,8 +80,8 @@ bool readRangeHeader(const ReplyContext& c, RangeHeader& h, bool logIt = true)
 template <typename Each>
 void forEachOutput(const ReplyContext& c, const RangeHeader& h, Each each)
 {
-    forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(),
-                 kOutputChannelCount, each);
+    forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(), kOutputChannelCount,
+                 each);
 }
 
 template <typename T>
@@ -261,9 +261,9 @@ void decodeInputRange(const ReplyContext& c)
         return;
     auto r = std::make_unique<InputRangeRecord>();
     fillRangeHeader(*r, h);
-    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(),
-                           kRangeArraySize,
-                           [&](int in, int, std::size_t at) { r->values[in] = static_cast<std::int8_t>(entryValue(c, at)); });
+    r->last =
+        forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(), kRangeArraySize,
+                     [&](int in, int, std::size_t at) { r->values[in] = static_cast<std::int8_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 
@@ -274,9 +274,9 @@ void decodeQFactorMode(const ReplyContext& c)
         return;
     auto r = std::make_unique<QFactorModeRecord>();
     fillRangeHeader(*r, h);
-    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(),
-                           kRangeArraySize,
-                           [&](int ch, int, std::size_t at) { r->mode[ch] = static_cast<std::uint8_t>(entryValue(c, at)); });
+    r->last =
+        forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(), kRangeArraySize,
+                     [&](int ch, int, std::size_t at) { r->mode[ch] = static_cast<std::uint8_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 
@@ -287,10 +287,9 @@ void decodeSpeakerDistance(const ReplyContext& c)
         return;
     auto r = std::make_unique<SpeakerDistanceRecord>();
     fillRangeHeader(*r, h);
-    r->last = forEachEntry(c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(),
-                           kRangeArraySize, [&](int ch, int, std::size_t at) {
-                               r->distance[ch] = static_cast<std::uint16_t>(entryValue(c, at));
-                           });
+    r->last = forEachEntry(
+        c, dspReplyName(c), h.first, h.last, kRangeHeaderSize, described(c).entrySize(), kRangeArraySize,
+        [&](int ch, int, std::size_t at) { r->distance[ch] = static_cast<std::uint16_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 
@@ -306,9 +305,9 @@ void decodeInputMixTrim(const ReplyContext& c)
     r->source = c.d.u8(1);
     r->input = c.d.u8(2);
     r->first = c.d.u8(3);
-    r->last = forEachEntry(c, dspReplyName(c), r->first, c.d.u8(4), kHeader, described(c).entrySize(),
-                           r->first + kRangeArraySize,
-                           [&](int, int k, std::size_t at) { r->levels[k] = static_cast<std::int8_t>(entryValue(c, at)); });
+    r->last = forEachEntry(
+        c, dspReplyName(c), r->first, c.d.u8(4), kHeader, described(c).entrySize(), r->first + kRangeArraySize,
+        [&](int, int k, std::size_t at) { r->levels[k] = static_cast<std::int8_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 
@@ -321,8 +320,9 @@ void decodeDistort(const ReplyContext& c)
     auto r = std::make_unique<DistortRecord>();
     r->source = c.d.u8(0);
     r->first = c.d.u8(1);
-    r->last = forEachEntry(c, dspReplyName(c), r->first, c.d.u8(2), kHeader, described(c).entrySize(), kRangeArraySize,
-                           [&](int ch, int, std::size_t at) { r->values[ch] = static_cast<std::int8_t>(entryValue(c, at)); });
+    r->last =
+        forEachEntry(c, dspReplyName(c), r->first, c.d.u8(2), kHeader, described(c).entrySize(), kRangeArraySize,
+                     [&](int ch, int, std::size_t at) { r->values[ch] = static_cast<std::int8_t>(entryValue(c, at)); });
     postRecord(c, std::move(r));
 }
 

@@ -8,9 +8,9 @@
 namespace dravo {
 
 struct DeviceWaitTally {
-    int reads = 0;             // report reads (each waits for an answer)
-    int writes = 0;            // report writes, with their wait for the turn
-    std::int64_t totalUs = 0;  // time spent in both
+    int reads = 0;            // report reads (each waits for an answer)
+    int writes = 0;           // report writes, with their wait for the turn
+    std::int64_t totalUs = 0; // time spent in both
     std::int64_t longestUs = 0;
 };
 

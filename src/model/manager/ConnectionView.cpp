@@ -1,14 +1,14 @@
 // Setting up a freshly bound page, and the connect button's looks.
 #include "Connection.h"
 
+#include "DeviceLink.h"
+#include "EditingRules.h"
+#include "EditingRulesValues.h"
 #include "EqualizerManager.h"
 #include "EqualizerView.h"
-#include "EditingRulesValues.h"
 #include "InputSources.h"
-#include "MainVolumeScale.h"
 #include "LayoutRules.h"
-#include "EditingRules.h"
-#include "DeviceLink.h"
+#include "MainVolumeScale.h"
 #include "ProductInfo.h"
 
 #include <cstdio>

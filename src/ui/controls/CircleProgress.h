@@ -22,11 +22,23 @@ public:
     // the minimum) over the width of the range; 0 for an empty range.
     static int sweepDegrees(int minimum, int maximum, int value);
 
-    void setBackgroundColor(QColor c) { mBackground = c; update(); }
-    void setForeColor(QColor c) { mFore = c; update(); }
+    void setBackgroundColor(QColor c)
+    {
+        mBackground = c;
+        update();
+    }
+    void setForeColor(QColor c)
+    {
+        mFore = c;
+        update();
+    }
     QColor backgroundColor() const { return mBackground; }
     QColor foreColor() const { return mFore; }
-    void setScalePercent(int percent) { mScalePercent = percent; update(); }
+    void setScalePercent(int percent)
+    {
+        mScalePercent = percent;
+        update();
+    }
     int scalePercent() const;
 
 protected:

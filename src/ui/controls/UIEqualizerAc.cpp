@@ -150,9 +150,10 @@ void UIEqualizerAc::retrace()
     if (!mEq.traced) {
         for (int i = 0; i < kSlots; ++i)
             mEq.paths[std::size_t(i)] =
-                i < mEq.inUse ? flattened(correctionChain(correctionPoints(a, mEq.frequency[std::size_t(i)].data(),
-                                                                           mEq.level[std::size_t(i)].data(), kEqPoints)))
-                              : std::vector<QLineF>();
+                i < mEq.inUse
+                    ? flattened(correctionChain(correctionPoints(a, mEq.frequency[std::size_t(i)].data(),
+                                                                 mEq.level[std::size_t(i)].data(), kEqPoints)))
+                    : std::vector<QLineF>();
         mEq.traced = true;
     }
 }

@@ -46,11 +46,19 @@ public:
     static QColor gridColor();
 
     // Display scale in percent for line widths; 0 follows the program's.
-    void setScalePercent(int percent) { mScalePercent = percent; update(); }
+    void setScalePercent(int percent)
+    {
+        mScalePercent = percent;
+        update();
+    }
     int scalePercent() const;
     AcAxes axes() const { return AcAxes::over(0, 0, width(), height()); }
 
-    void setBackgroundColor(QColor color) { mBackground = color; update(); }
+    void setBackgroundColor(QColor color)
+    {
+        mBackground = color;
+        update();
+    }
     bool focused() const { return mFocused; }
 
 protected:

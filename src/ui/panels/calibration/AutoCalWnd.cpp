@@ -7,8 +7,8 @@
 #include "EqualizerManager.h"
 #include "FrequencyGrid.h"
 #include "Log.h"
-#include "MsgWnd.h"
 #include "MessageIds.h"
+#include "MsgWnd.h"
 #include "Records.h"
 #include "Retranslate.h"
 #include "UIEqualizerAc.h"
@@ -29,22 +29,31 @@ namespace {
 // The worker's own message: it has ended.
 constexpr std::uint32_t kWorkerEnded = WM_IRC_PROGRESS + 1;
 
-constexpr int kThirdOctave[CAutoCalWnd::kBands] = {20,   25,   31,   40,   50,   63,    80,    100,   125,   160,  200,
-                                                   250,  315,  400,  500,  630,  800,   1000,  1250,  1600,  2000, 2500,
+constexpr int kThirdOctave[CAutoCalWnd::kBands] = {20,   25,   31,   40,   50,   63,    80,    100,   125,  160,  200,
+                                                   250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000, 2500,
                                                    3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 constexpr float kDefaultQ = 5.8f;
 
 // Status lines of the progress reports 0..9, 10 and 12 ("" leaves the line).
 constexpr const char* kStatusTexts[] = {
-    "",                        "${detect_speaker}",    "${detect_level}", "${detect_location}",
-    "${adjust_ch_volume}",     "${compensate_eq}",     "${test_freq_response}", "",
-    "",                        "${test_freq_response}", "${irc_completed}", "",
+    "",
+    "${detect_speaker}",
+    "${detect_level}",
+    "${detect_location}",
+    "${adjust_ch_volume}",
+    "${compensate_eq}",
+    "${test_freq_response}",
+    "",
+    "",
+    "${test_freq_response}",
+    "${irc_completed}",
+    "",
     "${irc_completed}",
 };
 
 // Failure reasons of status 11.
 constexpr const char* kFailureTexts[] = {
-    "${irc_failed_level}", "${irc_failed_mic}", "${irc_failed_speaker}",
+    "${irc_failed_level}", "${irc_failed_mic}",       "${irc_failed_speaker}",
     "${irc_failed_delay}", "${irc_failed_ch_volume}", "${irc_failed_eq}",
 };
 
@@ -102,7 +111,8 @@ CAutoCalWnd::CAutoCalWnd(QWidget* owner, EqualizerManager& manager)
         mChannelBoxes[std::size_t(i)] = mControls.get<QCheckBox>("ch_checkbox_%d", i);
     for (int n = 0; n < kEffects; ++n)
         mEffectBoxes[std::size_t(n)] = mControls.get<QCheckBox>("audio_effect_%d", n);
-    mModuleBoxes = {mControls.get<QCheckBox>(QStringLiteral("irc_eq")), mControls.get<QCheckBox>(QStringLiteral("irc_delay")),
+    mModuleBoxes = {mControls.get<QCheckBox>(QStringLiteral("irc_eq")),
+                    mControls.get<QCheckBox>(QStringLiteral("irc_delay")),
                     mControls.get<QCheckBox>(QStringLiteral("irc_phase"))};
     mStart = mControls.get<QPushButton>(QStringLiteral("start_auto_cal"));
     mGraph = mControls.get<UIEqualizerAc>(QStringLiteral("equalizer_ac"));
@@ -128,7 +138,8 @@ CAutoCalWnd::CAutoCalWnd(QWidget* owner, EqualizerManager& manager)
         if (i % 2 == 1 && live.bridgeOutputs[std::size_t(i / 2)] != 0) {
             box->setChecked(false);
             box->setEnabled(false);
-            box->setStyleSheet(QStringLiteral("color: #%1; border-color: #%1;").arg(kBridgedColor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+            box->setStyleSheet(QStringLiteral("color: #%1; border-color: #%1;")
+                                   .arg(kBridgedColor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
         }
         const int role = live.outputs[std::size_t(i)];
         if (role == 0 || isSubwooferRole(role)) {
@@ -202,8 +213,7 @@ void CAutoCalWnd::giveEqCurves()
         hz[c] = standardFrequencyGrid().data();
         db[c] = mCurveDb[c].data();
     }
-    mGraph->SetEqCurves(hz.data(), db.data(), kOutputs, 0,
-                        mDisplayEq->isChecked() ? mShown.data() : mAllOff.data());
+    mGraph->SetEqCurves(hz.data(), db.data(), kOutputs, 0, mDisplayEq->isChecked() ? mShown.data() : mAllOff.data());
 }
 
 void CAutoCalWnd::giveSpectra()
@@ -267,57 +277,57 @@ void CAutoCalWnd::startWorker()
     const int channels = mIrcCh;
     const int mode = mEqMode;
     const int stepMs = mPollStepMs;
-    mManager.host().startWorker("AutoCalThread", [run = mRun, mailbox = mMailbox, &link, module, channels, mode,
-                                                  stepMs] {
-        LogWrite("%s\n", "AutoCalThread begin\n");
-        auto pause = [stepMs] { std::this_thread::sleep_for(std::chrono::milliseconds(stepMs)); };
-        link.IRC_Sel_Test_Module(module, true);
-        link.IRC_Ctrl(1, channels, mode, true);
-        for (;;) {
-            const int now = run->status.load();
-            if (now == irc::kDone || now == irc::kFailed || now == irc::kExit || run->stopRequest.load())
-                break;
-            link.IRC_Get();
-            pause();
-            if (run->stopRequest.load())
-                break;
-            const int ch = run->fetchChannel.load();
-            switch (run->status.load()) {
-            case irc::kDistanceReady:
-                link.IRC_Get_Distance(ch, ch);
-                break;
-            case irc::kSpectrumReady:
-                for (int k = 0; k <= 12; ++k)
-                    link.IRC_Get_Spectrum(ch, 9 * k, 9 * k + 8);
-                link.IRC_Get_Spectrum(ch, 117, 120);
-                break;
-            case irc::kCorrectionReady:
-                link.IRC_Get_EQ(ch, 0, 5);
-                link.IRC_Get_EQ(ch, 6, 10);
-                break;
-            case irc::kTestData:
-                if (run->testData.load()) {
-                    run->testData = false;
+    mManager.host().startWorker(
+        "AutoCalThread", [run = mRun, mailbox = mMailbox, &link, module, channels, mode, stepMs] {
+            LogWrite("%s\n", "AutoCalThread begin\n");
+            auto pause = [stepMs] { std::this_thread::sleep_for(std::chrono::milliseconds(stepMs)); };
+            link.IRC_Sel_Test_Module(module, true);
+            link.IRC_Ctrl(1, channels, mode, true);
+            for (;;) {
+                const int now = run->status.load();
+                if (now == irc::kDone || now == irc::kFailed || now == irc::kExit || run->stopRequest.load())
                     break;
+                link.IRC_Get();
+                pause();
+                if (run->stopRequest.load())
+                    break;
+                const int ch = run->fetchChannel.load();
+                switch (run->status.load()) {
+                case irc::kDistanceReady:
+                    link.IRC_Get_Distance(ch, ch);
+                    break;
+                case irc::kSpectrumReady:
+                    for (int k = 0; k <= 12; ++k)
+                        link.IRC_Get_Spectrum(ch, 9 * k, 9 * k + 8);
+                    link.IRC_Get_Spectrum(ch, 117, 120);
+                    break;
+                case irc::kCorrectionReady:
+                    link.IRC_Get_EQ(ch, 0, 5);
+                    link.IRC_Get_EQ(ch, 6, 10);
+                    break;
+                case irc::kTestData:
+                    if (run->testData.load()) {
+                        run->testData = false;
+                        break;
+                    }
+                    [[fallthrough]];
+                default: {
+                    Message progress;
+                    progress.id = WM_IRC_PROGRESS;
+                    progress.wParam = run->progress.load();
+                    mailbox->post(std::move(progress));
                 }
-                [[fallthrough]];
-            default: {
-                Message progress;
-                progress.id = WM_IRC_PROGRESS;
-                progress.wParam = run->progress.load();
-                mailbox->post(std::move(progress));
+                }
+                pause();
             }
-            }
-            pause();
-        }
-        if (run->stopRequest.load())
-            link.IRC_Ctrl(0, 0, 0, true);
-        run->running = false;
-        LogWrite("AutoCalThread end, pwm->mIrcStatus=0x%x\n", run->status.load());
-        Message ended;
-        ended.id = kWorkerEnded;
-        mailbox->post(std::move(ended));
-    });
+            if (run->stopRequest.load())
+                link.IRC_Ctrl(0, 0, 0, true);
+            run->running = false;
+            LogWrite("AutoCalThread end, pwm->mIrcStatus=0x%x\n", run->status.load());
+            Message ended;
+            ended.id = kWorkerEnded;
+            mailbox->post(std::move(ended));
+        });
 }
 
 void CAutoCalWnd::workerEnded()

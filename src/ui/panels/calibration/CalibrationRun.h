@@ -8,7 +8,7 @@
 namespace dravo {
 
 struct CalibrationRun {
-    std::atomic<int> status{0};       // last status the device reported
+    std::atomic<int> status{0}; // last status the device reported
     std::atomic<int> progress{0};
     std::atomic<int> fetchChannel{0}; // output named by the last data-ready report
     std::atomic<bool> stopRequest{false};

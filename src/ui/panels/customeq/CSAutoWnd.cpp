@@ -31,9 +31,9 @@ CSAutoWnd::CSAutoWnd(QWidget* owner, EqualizerManager& manager)
         mFlags[std::size_t(d)]->setCheckable(true);
     }
     for (int d = 0; d < CsAutoSetting::kValues; ++d)
-        mLevels[std::size_t(d)] = ValuePairControl(mControls.get<QSlider>("slider_auto_%d", d),
-                                                   mControls.get<QLineEdit>("edit_auto_%d", d),
-                                                   {kLevelScale, 1, false, "%.3f"});
+        mLevels[std::size_t(d)] =
+            ValuePairControl(mControls.get<QSlider>("slider_auto_%d", d), mControls.get<QLineEdit>("edit_auto_%d", d),
+                             {kLevelScale, 1, false, "%.3f"});
     for (int c = 0; c < CsAutoSetting::kChoices; ++c)
         mChoices[std::size_t(c)] = mControls.get<QComboBox>(QLatin1String(kChoiceNames[c][0]));
     mControls.get<QPushButton>(QStringLiteral("btn_restore_cs_auto"));

@@ -286,8 +286,8 @@ void CCustomEqWnd::RestoreFactoryEq()
     for (int i = 0; i < kBands; ++i) {
         // The factory table starts below 20 Hz, which no band can take.
         const int hz = std::clamp(factory.firstTable[std::size_t(i)], kMinHz, kMaxHz);
-        const float db = std::clamp(static_cast<float>(factory.secondTable[std::size_t(i)]), float(gainLow()),
-                                    float(gainHigh()));
+        const float db =
+            std::clamp(static_cast<float>(factory.secondTable[std::size_t(i)]), float(gainLow()), float(gainHigh()));
         band(i) = EqBand{db, kResetQ, hz, 1, 0};
         send(i);
     }

@@ -37,7 +37,7 @@ constexpr KaraokeRow kRows[CKtvWnd::kValueItems] = {
 
 // Right at the end of a box moves along this ring, Left back along it.
 constexpr const char* kFocusRing[] = {
-    "edit_mic_volume", "edit_bgmusic_volume", "edit_voice_changer", "edit_treble",    "edit_bass",
+    "edit_mic_volume", "edit_bgmusic_volume", "edit_voice_changer", "edit_treble",      "edit_bass",
     "edit_echo_level", "edit_echo_delay",     "edit_reverb_level",  "edit_reverb_time",
 };
 
