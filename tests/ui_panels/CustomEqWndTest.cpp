@@ -6,6 +6,9 @@
 
 #include "CSAutoWnd.h"
 #include "CustomEqWnd.h"
+#include "LayoutRules.h"
+#include "PanelWindows.h"
+#include "QtPage.h"
 #include "UIEqualizer.h"
 
 #include <QCheckBox>
@@ -161,6 +164,28 @@ TEST_F(CustomEq, ResetAsksFirstThenFlattensEveryBand)
     EXPECT_EQ(sim::bandFrequency(deviceBand(11)), 20);
     EXPECT_EQ(sim::bandFrequency(deviceBand(30)), 1600);
     EXPECT_NEAR(sim::bandGainDb(deviceBand(11)), 0.0, 1e-3);
+}
+
+TEST_F(CustomEq, ThePageShowsTheBandsTheWindowChangedOnceItCloses)
+{
+    manager().layout().SetCurChannelChange(kOutput);
+    if (live().channels[std::size_t(kOutput)].bypass == 1)
+        manager().layout().SetOutputBypass();
+    settle();
+    ASSERT_EQ(live().channels[std::size_t(kOutput)].bypass, 0);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return qobject_cast<CCustomEqWnd*>(QApplication::activeModalWidget()); }, 5000));
+        auto* w = qobject_cast<CCustomEqWnd*>(QApplication::activeModalWidget());
+        typeInto(w->gainEdit(3), "-6");
+        settle();
+        w->Close(0);
+    });
+    ASSERT_TRUE(OpenPanelWindow(QStringLiteral("custom_eq"), window.get(), manager()));
+    EXPECT_NEAR(sim::bandGainDb(deviceBand(14)), -6.0, 1e-3);
+    auto* pageGain = qobject_cast<QLineEdit*>(window->Page()->widget("eq_gain_14"));
+    ASSERT_NE(pageGain, nullptr);
+    EXPECT_EQ(pageGain->text(), "-6.0");
 }
 
 std::array<std::uint8_t, 4> floatBytes(float v)

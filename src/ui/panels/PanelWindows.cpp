@@ -7,6 +7,7 @@
 #include "CompressorsOnWnd.h"
 #include "Connection.h"
 #include "CustomEqWnd.h"
+#include "EditingRules.h"
 #include "EqualizerManager.h"
 #include "KtvWnd.h"
 #include "MemWrWnd.h"
@@ -15,6 +16,7 @@
 #include "NoiseThresholdWnd.h"
 #include "PowerOffDelayWnd.h"
 #include "PreferenceWnd.h"
+#include "ValueIntake.h"
 
 #include <QPointer>
 
@@ -94,6 +96,13 @@ bool OpenPanelWindow(const QString& which, QWidget* owner, EqualizerManager& man
     }
     if (mixer)
         manager.connection().Windows().closeMixerWindow = nullptr;
+    // The custom equaliser edits the selected output's upper bands behind the
+    // page: show them, so the page is what the amplifier now plays.
+    if (qobject_cast<CCustomEqWnd*>(window.get())) {
+        manager.editing().ShowBands();
+        manager.UpdateChannelCurve(manager.live().currOutChannel);
+        manager.intake().UpdateEqualizer(-1);
+    }
     return true;
 }
 
