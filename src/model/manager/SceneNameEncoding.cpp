@@ -176,12 +176,12 @@ SceneNameField encodeSceneNameLossy(std::u16string_view name, SceneNameEncoding 
     Converter to(infoOf(encoding).iconvName, "UTF-16LE");
     std::string bytes;
     for (const std::string& group : characterGroups(name)) {
-        std::string encoded = to.ok() ? encodeCharacter(to, group) : std::string();
-        if (encoded.empty())
-            encoded = "?";
-        if (bytes.size() + encoded.size() > kSceneNameFieldBytes)
+        // A character the code page lacks is sent as '?'.
+        const std::string encoded = to.ok() ? encodeCharacter(to, group) : std::string();
+        const std::string_view piece = encoded.empty() ? std::string_view("?") : std::string_view(encoded);
+        if (bytes.size() + piece.size() > kSceneNameFieldBytes)
             break;
-        bytes += encoded;
+        bytes += piece;
     }
     SceneNameField field{};
     std::copy(bytes.begin(), bytes.end(), field.begin());
