@@ -1,15 +1,16 @@
 // The main window over the in-process simulated amplifier: connecting at
 // start, the second copy, the loading messages, the menus' adjustments and
 // items, and plug events.
+#include "MainWnd.h"
 #include "CommandCodes.h"
 #include "Connection.h"
 #include "DeviceLink.h"
 #include "EqualizerManager.h"
+#include "FeatureSwitches.h"
 #include "LayoutRules.h"
-#include "MainWnd.h"
 #include "MemoryPage.h"
-#include "MsgWnd.h"
 #include "MessageIds.h"
+#include "MsgWnd.h"
 #include "PopupMenus.h"
 #include "QtManagerHost.h"
 #include "QtPage.h"
@@ -308,12 +309,13 @@ TEST_F(MainWndTest, TheAdvanceMenuOffersOnlyThePanelsOfThisBuild)
     const Case cases[] = {
         {"advance_item_mixer", true, "mixer"},
         {"advance_item_compressors_on", true, "compressors_on"},
-        {"advance_item_ktv", false, nullptr},
-        {"advance_item_autocal", false, nullptr},
-        {"advance_item_poweroff_delay", false, nullptr},
-        {"advance_item_cs_auto", true, nullptr},
-        {"advance_item_noise_threshold", false, "noise_threshold"},
-        {"advance_item_compressor", false, nullptr},
+        {"advance_item_ktv", features::karaoke, features::karaoke ? "ktv" : nullptr},
+        {"advance_item_autocal", features::roomCalibration, features::roomCalibration ? "calibration" : nullptr},
+        {"advance_item_poweroff_delay", features::powerOffDelayPanel,
+         features::powerOffDelayPanel ? "poweroff_delay" : nullptr},
+        {"advance_item_cs_auto", true, features::channelLevelAuto ? "cs_auto" : nullptr},
+        {"advance_item_noise_threshold", features::noiseThresholdMenu, "noise_threshold"},
+        {"advance_item_compressor", features::compressorMenu, nullptr},
     };
     for (const Case& c : cases) {
         QAction* action = menuItem(c.item);
