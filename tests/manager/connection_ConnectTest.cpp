@@ -1,6 +1,8 @@
 #include "connection_Fixture.h"
 
 #include "DeviceLink.h"
+#include "FeatureSwitches.h"
+#include "KaraokeItems.h"
 
 namespace dravo::test {
 namespace {
@@ -34,7 +36,9 @@ std::vector<QueryRun> runsOf(const std::vector<sim::ReceivedRequest>& requests)
 
 std::vector<QueryRun> expectedRead(int eqQueries)
 {
-    return {
+    // Two runs a line, in the amplifier's order.
+    // clang-format off
+    std::vector<QueryRun> runs = {
         {CMD_MCU, MCU_PC_CONNECT, 1},       {CMD_MCU, MCU_HANDSHAKE, 1},
         {CMD_DSP, DSP_SOURCE_SWITCH, 1},    {CMD_DSP, DSP_VOLUME, 1},
         {CMD_MCU, MCU_ACC, 1},              {CMD_MCU, MCU_USB_POWER_PIN, 1},
@@ -53,6 +57,13 @@ std::vector<QueryRun> expectedRead(int eqQueries)
         {CMD_DSP, DSP_CROSS_SOURCE_MIX, 18}, {CMD_FLASH, FLASH_SCENE_NAME, 10},
         {CMD_DSP, DSP_OUPUT_BRIDGE, 1},
     };
+    // clang-format on
+    // A build that sells karaoke reads its values last.
+    if (features::karaoke)
+        for (const KaraokeItem& item : kKaraokeItems)
+            if (item.hasQuery)
+                runs.push_back({CMD_KTV, item.code, 1});
+    return runs;
 }
 
 TEST_F(Connect, AtStartReadsTheWholeDeviceThenOpensTheRequestPath)
