@@ -58,7 +58,10 @@ format_check() {
     ./scripts/format-check.sh "$base"
 }
 
-stage "test suite" ./scripts/test.sh
+# .ci/run runs the README's test command itself first and says so with --tests-done.
+if [[ ${1:-} != --tests-done ]]; then
+    stage "test suite" ./scripts/test.sh
+fi
 stage "ASan+UBSan test suite, warnings as errors" env DRAVO_WERROR=ON ./scripts/sanitize.sh asan
 stage "TSan threaded core tests" ./scripts/sanitize.sh tsan
 stage "format of changed lines" format_check
