@@ -100,7 +100,6 @@ bool OpenPanelWindow(const QString& which, QWidget* owner, EqualizerManager& man
     // page: show them, so the page is what the amplifier now plays.
     if (qobject_cast<CCustomEqWnd*>(window.get())) {
         manager.editing().ShowBands();
-        manager.UpdateChannelCurve(manager.live().currOutChannel);
         manager.intake().UpdateEqualizer(-1);
     }
     return true;
