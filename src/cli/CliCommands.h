@@ -27,6 +27,8 @@ int probe(const std::vector<std::string>& args);
 int save(const std::vector<std::string>& args);
 int load(const std::vector<std::string>& args);
 int curve(const std::vector<std::string>& args);
+// Every value that differs between two profiles (DiffCommand.cpp).
+int diff(const std::vector<std::string>& args);
 // The amplifier's stored scenes (SceneCommands.cpp).
 int scenes(const std::vector<std::string>& args);
 int scene(const std::vector<std::string>& args);

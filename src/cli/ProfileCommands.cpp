@@ -11,8 +11,8 @@
 #include "ProductInfo.h"
 #include "ProfileOperations.h"
 #include "ProfileToDevice.h"
+#include "ResponseTable.h"
 #include "SceneProfile.h"
-#include "SenceCurve.h"
 #include "ValueIntake.h"
 #include "WholeProfile.h"
 
@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dravo::cli {
 namespace {
@@ -173,9 +175,47 @@ int load(const std::vector<std::string>& args)
     return kOk;
 }
 
+namespace {
+
+struct TableFormatName {
+    std::string_view name;
+    TableFormat format;
+};
+
+constexpr TableFormatName kTableFormats[] = {
+    {"human", TableFormat::Human},
+    {"tsv", TableFormat::Tsv},
+    {"csv", TableFormat::Csv},
+};
+
+std::optional<TableFormat> tableFormatNamed(std::string_view name)
+{
+    for (const TableFormatName& f : kTableFormats)
+        if (f.name == name)
+            return f.format;
+    return std::nullopt;
+}
+
+} // namespace
+
 int curve(const std::vector<std::string>& args)
 {
-    const auto a = parseArgs("curve", args, true);
+    // --format is curve's own; the rest are read as the other profile commands read theirs.
+    TableFormat format = TableFormat::Human;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--format") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        const auto named = i + 1 < args.size() ? tableFormatNamed(args[++i]) : std::nullopt;
+        if (!named) {
+            std::fprintf(stderr, "dravo-cli curve: --format takes human, tsv or csv\n");
+            return kUsage;
+        }
+        format = *named;
+    }
+    const auto a = parseArgs("curve", rest, true);
     if (!a)
         return kUsage;
     SenceConfig live;
@@ -192,16 +232,9 @@ int curve(const std::vector<std::string>& args)
         return kBadProfile;
     }
 
-    const int c = a->output - 1;
-    auto curve = std::make_unique<ChannelCurve>();
-    computeChannelCurve(live, c, live.channels[static_cast<std::size_t>(c)].bypass == 1, *curve);
-    // The curve's phase shares the dB scale: 12 units are 180 degrees.
-    constexpr double kDegreesPerPhaseUnit = 180.0 / 12.0;
-    std::printf("# CH%d of %s: frequency_hz gain_db phase_deg\n", a->output, a->file.c_str());
-    for (int i = 0; i < kCurvePointCount; ++i)
-        std::printf("%.3f\t%.4f\t%.2f\n", curve->frequency[static_cast<std::size_t>(i)],
-                    curve->magnitude[static_cast<std::size_t>(i)],
-                    curve->phase[static_cast<std::size_t>(i)] * kDegreesPerPhaseUnit);
+    const std::string table =
+        formatOutputCurve(live, a->output - 1, format, "CH" + std::to_string(a->output) + " of " + a->file);
+    std::fwrite(table.data(), 1, table.size(), stdout);
     return kOk;
 }
 

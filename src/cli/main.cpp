@@ -20,20 +20,31 @@ struct Command {
 constexpr Command kCommands[] = {
     {"devices", dravo::cli::devices, "devices                 list the amplifiers that are plugged in"},
     {"probe", dravo::cli::probe, "probe [--device PATH]   ask an amplifier for its model and firmware version"},
-    {"save", dravo::cli::save, "save FILE.spf|FILE.wpf [--device PATH]\n"
-                               "                          read the amplifier and write its live state (.spf) or\n"
-                               "                          everything with its ten scenes (.wpf) to a profile"},
-    {"load", dravo::cli::load, "load FILE [--device PATH]\n"
-                               "                          check a profile and send it to the amplifier"},
-    {"curve", dravo::cli::curve, "curve FILE --output N   print the response curve of output N (1..12) of a\n"
-                                 "                          profile: frequency (Hz), gain (dB), phase (degrees)"},
+    {"save", dravo::cli::save,
+     "save FILE.spf|FILE.wpf [--device PATH]\n"
+     "                          read the amplifier and write its live state (.spf) or\n"
+     "                          everything with its ten scenes (.wpf) to a profile"},
+    {"load", dravo::cli::load,
+     "load FILE [--device PATH]\n"
+     "                          check a profile and send it to the amplifier"},
+    {"curve", dravo::cli::curve,
+     "curve FILE --output N [--format human|tsv|csv]\n"
+     "                          print the response curve of output N (1..12) of a\n"
+     "                          profile: frequency (Hz), gain (dB), phase (degrees);\n"
+     "                          tsv and csv: a header line and full precision"},
+    {"diff", dravo::cli::diff,
+     "diff A B                every value that differs between two profiles, one per\n"
+     "                          line: PATH, value in A, value in B (tab-separated);\n"
+     "                          exit 0 when equal, 1 when they differ"},
     {"scenes", dravo::cli::scenes, "scenes [--device PATH]  the ten scenes: number, stored or empty, name"},
-    {"scene", dravo::cli::scene, "scene load N | save N --name TEXT | delete N [--device PATH]\n"
-                                 "                          [--encoding gbk|cp1252|utf-8]  work one stored scene"},
-    {"firmware", dravo::cli::firmware, "firmware check FILE     tell the kind of an update file and whether it is valid\n"
-                                       "  firmware flash FILE [--device PATH] [--yes]\n"
-                                       "                          write an update file to the amplifier (also one in\n"
-                                       "                          its loader after a broken update)"},
+    {"scene", dravo::cli::scene,
+     "scene load N | save N --name TEXT | delete N [--device PATH]\n"
+     "                          [--encoding gbk|cp1252|utf-8]  work one stored scene"},
+    {"firmware", dravo::cli::firmware,
+     "firmware check FILE     tell the kind of an update file and whether it is valid\n"
+     "  firmware flash FILE [--device PATH] [--yes]\n"
+     "                          write an update file to the amplifier (also one in\n"
+     "                          its loader after a broken update)"},
 };
 
 void printUsage(std::FILE* to)
