@@ -36,36 +36,60 @@ double interpolatedDb(std::span<const double> hz, std::span<const double> db, do
     return db[k - 1] + t * (db[k] - db[k - 1]);
 }
 
-// The raw points' powers relative to the loudest one, so that no level
-// overflows, with their running sums for the sum over any window in O(1).
+// A raw point's power relative to the loudest point, so that no level
+// overflows.
+double relativePower(double db, double referenceDb)
+{
+    return std::exp((db - referenceDb) * kLnPowerPerDb);
+}
+
+// The running sum of the points' powers up to an index that only moves
+// forward, as the windows of ascending grid points do. Compensated, so that
+// each running sum is within one rounding of the exact one however many
+// points came before. Summing as it goes, it needs no table of a hundred
+// thousand sums, whose fresh pages alone would cost more than the sums.
+class RunningPower {
+public:
+    RunningPower(std::span<const double> db, double referenceDb) : mDb(db), mReferenceDb(referenceDb) {}
+
+    double upTo(std::size_t end)
+    {
+        for (; mEnd < end; ++mEnd) {
+            const double y = relativePower(mDb[mEnd], mReferenceDb) - mCarry;
+            const double t = mSum + y;
+            mCarry = (t - mSum) - y;
+            mSum = t;
+        }
+        return mSum;
+    }
+
+private:
+    std::span<const double> mDb;
+    double mReferenceDb;
+    std::size_t mEnd = 0;
+    double mSum = 0.0;
+    double mCarry = 0.0;
+};
+
+// The power average over windows [first, last) that move up the points, as
+// the difference of two running sums: O(1) per window once the sums have
+// passed it.
 class WindowPower {
 public:
     explicit WindowPower(std::span<const double> db)
-        : mReferenceDb(*std::max_element(db.begin(), db.end())), mPower(db.size()), mPrefix(db.size() + 1)
-    {
-        // Compensated, so that each running sum is within one rounding of
-        // the exact one however many points came before.
-        double sum = 0.0;
-        double carry = 0.0;
-        for (std::size_t i = 0; i < db.size(); ++i) {
-            mPower[i] = std::exp((db[i] - mReferenceDb) * kLnPowerPerDb);
-            const double y = mPower[i] - carry;
-            const double t = sum + y;
-            carry = (t - sum) - y;
-            sum = t;
-            mPrefix[i + 1] = sum;
-        }
-    }
+        : mDb(db), mReferenceDb(*std::max_element(db.begin(), db.end())), mBelow(db, mReferenceDb),
+          mUpTo(db, mReferenceDb)
+    {}
 
-    // The power average of points [first, last) in dB; NaN when every
-    // power underflowed.
-    double averageDb(std::size_t first, std::size_t last) const
+    // In dB; NaN when every power in the window underflowed.
+    double averageDb(std::size_t first, std::size_t last)
     {
-        double sum = mPrefix[last] - mPrefix[first];
-        if (!(sum > mPrefix[last] * kTrustedShare)) {
+        const double total = mUpTo.upTo(last);
+        double sum = total - mBelow.upTo(first);
+        if (!(sum > total * kTrustedShare)) {
             sum = 0.0;
             for (std::size_t i = first; i < last; ++i)
-                sum += mPower[i];
+                sum += relativePower(mDb[i], mReferenceDb);
         }
         if (!(sum > 0.0))
             return kNaN;
@@ -73,10 +97,40 @@ public:
     }
 
 private:
+    std::span<const double> mDb;
     double mReferenceDb;
-    std::vector<double> mPower;
-    std::vector<double> mPrefix;
+    RunningPower mBelow;
+    RunningPower mUpTo;
 };
+
+// Every grid point within the measured range, by interpolation.
+void interpolateOnto(std::span<const double> hz, std::span<const double> db, CurveGrid& out)
+{
+    const CurveGrid& grid = standardFrequencyGrid();
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        if (grid[i] >= hz.front() && grid[i] <= hz.back())
+            out[i] = interpolatedDb(hz, db, grid[i]);
+}
+
+// Every grid point within the measured range, by the power average over its
+// window, or by interpolation where the window holds no point.
+void smoothOnto(std::span<const double> hz, std::span<const double> db, int perOctave, CurveGrid& out)
+{
+    const CurveGrid& grid = standardFrequencyGrid();
+    const double halfWidth = std::exp2(0.5 / perOctave);
+    WindowPower power(db);
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const double f = grid[i];
+        if (f < hz.front() || f > hz.back())
+            continue;
+        const auto first = std::lower_bound(hz.begin(), hz.end(), f / halfWidth);
+        const auto last = std::upper_bound(first, hz.end(), f * halfWidth);
+        const double value = first == last ? kNaN
+                                           : power.averageDb(static_cast<std::size_t>(first - hz.begin()),
+                                                             static_cast<std::size_t>(last - hz.begin()));
+        out[i] = std::isnan(value) ? interpolatedDb(hz, db, f) : value;
+    }
+}
 
 } // namespace
 
@@ -89,26 +143,11 @@ CurveGrid measurementOnGrid(const MeasuredResponse& m, Smoothing s)
         return out;
     const std::span<const double> hz(m.hz.data(), n);
     const std::span<const double> db(m.db.data(), n);
-    const CurveGrid& grid = standardFrequencyGrid();
-
     const int perOctave = static_cast<int>(s);
-    const double halfWidth = perOctave > 0 ? std::exp2(0.5 / perOctave) : 1.0;
-    const WindowPower power(db);
-
-    for (std::size_t i = 0; i < grid.size(); ++i) {
-        const double f = grid[i];
-        if (f < hz.front() || f > hz.back())
-            continue;
-        double value = kNaN;
-        if (perOctave > 0) {
-            const auto first = std::lower_bound(hz.begin(), hz.end(), f / halfWidth);
-            const auto last = std::upper_bound(first, hz.end(), f * halfWidth);
-            if (first != last)
-                value = power.averageDb(static_cast<std::size_t>(first - hz.begin()),
-                                        static_cast<std::size_t>(last - hz.begin()));
-        }
-        out[i] = std::isnan(value) ? interpolatedDb(hz, db, f) : value;
-    }
+    if (perOctave > 0)
+        smoothOnto(hz, db, perOctave, out);
+    else
+        interpolateOnto(hz, db, out);
     return out;
 }
 
