@@ -117,6 +117,12 @@ public:
     void SetEqFreqUp(int b, bool up);
     void SetEqGainUp(int b, bool up);
     void SetEqQUp(int b, bool up);
+    // Band b of the selected output set as if its three boxes were typed:
+    // clamped, carried to the followers and sent (a filter file's import).
+    void SetBandValues(int b, int freq, float q, float gain)
+    {
+        applyBandEdit(b, {freq, q, gain}, BandPath::Text, true);
+    }
     // `comb_eq_type` selected for the selected band.
     void SetEqType();
     // `pt_enable_%d` clicked.

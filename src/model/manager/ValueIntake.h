@@ -24,6 +24,8 @@ public:
 
     // Rebuilds every control of the page from the live record.
     void SetReadProfileToView();
+    // The same without a request: the amplifier already plays the record.
+    void ShowTuneOnPage();
     // Recomputes the curves around the selected output and hands its bands
     // and all twelve curves to the display; band -1: none selected.
     void UpdateEqualizer(int band);
@@ -36,6 +38,8 @@ public:
     int SceneValidMask() const { return mSceneValidMask; }
 
 private:
+    void showRecord(bool send);
+
     EqualizerManager& m;
     SceneNameTable mSceneNames;
     int mSceneValidMask = 0;

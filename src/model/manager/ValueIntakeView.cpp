@@ -28,7 +28,17 @@ void setEnabledForEachOutput(EqualizerManager& m, const char* format, bool enabl
 
 void ValueIntake::SetReadProfileToView()
 {
-    LogWrite(">SetReadProfileToView\n");
+    showRecord(true);
+}
+
+void ValueIntake::ShowTuneOnPage()
+{
+    showRecord(false);
+}
+
+void ValueIntake::showRecord(bool send)
+{
+    LogWrite(send ? ">SetReadProfileToView\n" : ">ShowTuneOnPage\n");
     SenceConfig& live = m.live();
 
     // 1. Source and main volume.
@@ -54,7 +64,8 @@ void ValueIntake::SetReadProfileToView()
             Control& option = m.ctl("option_noise");
             option.setText(open ? "${noise_open}" : "${noise_close}");
             option.setChecked(open);
-            m.link().Input_Ch_Threshold_Ctrl(open ? kInputThresholdOpenDb : kInputThresholdClosedDb, false);
+            if (send)
+                m.link().Input_Ch_Threshold_Ctrl(open ? kInputThresholdOpenDb : kInputThresholdClosedDb, false);
         }
     }
     m.editing().ShowSwitches();
@@ -64,9 +75,9 @@ void ValueIntake::SetReadProfileToView()
     for (int c = 0; c < kOutputCount; ++c) {
         const ChannelConfig& channel = live.channels[static_cast<std::size_t>(c)];
         m.editing().ShowLevel(c);
-        m.editing().ApplyMute(c, channel.mute, true);
-        m.editing().ApplySolo(c, channel.solo, true);
-        m.editing().ApplyPhase(c, channel.phase, true);
+        m.editing().ApplyMute(c, channel.mute, send);
+        m.editing().ApplySolo(c, channel.solo, send);
+        m.editing().ApplyPhase(c, channel.phase, send);
         m.editing().ShowDelay(c);
     }
     m.layout().ShowInputSelectors();
@@ -99,11 +110,12 @@ void ValueIntake::SetReadProfileToView()
         m.layout().ApplySyncGroup(c);
     for (int p = 0; p < kBridgePairCount; ++p)
         m.layout().ApplyBridgeFlag(p, false);
-    m.link().Output_Bridge_Ctrl(live.sceneId, 0, live.bridgeOutputs, false);
+    if (send)
+        m.link().Output_Bridge_Ctrl(live.sceneId, 0, live.bridgeOutputs, false);
 
     // 9.
     UpdateEqualizer(-1);
-    LogWrite("<SetReadProfileToView\n");
+    LogWrite(send ? "<SetReadProfileToView\n" : "<ShowTuneOnPage\n");
 }
 
 void ValueIntake::UpdateEqualizer(int band)

@@ -1,0 +1,64 @@
+#include "TuneSession.h"
+
+#include "Log.h"
+#include "TuneFields.h"
+#include "TuneRestore.h"
+
+#include <utility>
+
+namespace dravo {
+
+void TuneSession::reset(const SenceConfig& live)
+{
+    mActive = TuneSlot::A;
+    mHistory.reset(live);
+    mOtherHistory.reset(live);
+    mOther = std::make_unique<SenceConfig>(live);
+}
+
+bool TuneSession::undo(EqualizerManager& manager)
+{
+    mHistory.checkpoint(manager.live());
+    const std::optional<SenceConfig> target = mHistory.undo(manager.live());
+    if (!target)
+        return false;
+    LogWrite("undo\n");
+    RestoreTune(manager, *target);
+    mHistory.rebase(manager.live());
+    return true;
+}
+
+bool TuneSession::redo(EqualizerManager& manager)
+{
+    // An edit since the last undo starts a new branch: nothing to redo.
+    if (mHistory.checkpoint(manager.live()))
+        return false;
+    const std::optional<SenceConfig> target = mHistory.redo(manager.live());
+    if (!target)
+        return false;
+    LogWrite("redo\n");
+    RestoreTune(manager, *target);
+    mHistory.rebase(manager.live());
+    return true;
+}
+
+void TuneSession::toggle(EqualizerManager& manager)
+{
+    if (!mOther)
+        reset(manager.live());
+    mHistory.checkpoint(manager.live());
+    auto leaving = std::make_unique<SenceConfig>(manager.live());
+    // The other tune's values, with this moment's view and panel settings.
+    SenceConfig target = manager.live();
+    applyTuningChanges(target, manager.live(), *mOther);
+    KeepValuesOutsideRestore(target, manager.live());
+    target.peqMode = mOther->peqMode;
+    RestoreTune(manager, target);
+    mOther = std::move(leaving);
+    std::swap(mHistory, mOtherHistory);
+    mHistory.rebase(manager.live());
+    mActive = mActive == TuneSlot::A ? TuneSlot::B : TuneSlot::A;
+    LogWrite("tune %c is live\n", mActive == TuneSlot::A ? 'A' : 'B');
+}
+
+} // namespace dravo
