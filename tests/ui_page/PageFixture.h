@@ -5,10 +5,10 @@
 // notifications and a window stand-in that records what the page asks of
 // it. Tests act on the widgets as a user would and read both the page and
 // what the simulator received.
+#include "CurveRegistration.h"
 #include "DeviceLink.h"
 #include "DisplayScale.h"
 #include "EqualizerManager.h"
-#include "CurveRegistration.h"
 #include "Languages.h"
 #include "MainPageDispatch.h"
 #include "MainWindowActions.h"
@@ -77,6 +77,8 @@ public:
     {
         calls.push_back({"delay_link", channel, button});
     }
+    void ShowTuneMenu(QWidget* button) override { calls.push_back({"tune", -1, button}); }
+    void ToggleTuneCompare() override { calls.push_back({"compare"}); }
     void Minimize() override { calls.push_back({"minimize"}); }
     void ApplyDpi(int dpi) override { calls.push_back({"dpi", dpi}); }
     void OpenWindow(const QString& which) override { calls.push_back({"open " + which.toStdString()}); }

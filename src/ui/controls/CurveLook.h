@@ -32,6 +32,9 @@ inline constexpr QRgb kBypassText = 0x77777777;
 inline constexpr QRgb kSelected = 0xFFFF0000;
 inline constexpr QRgb kLabel = 0xFFFFFFFF;
 inline constexpr QRgb kBackground = 0xFF15181C;
+// A measurement laid over the graph, and the result it predicts.
+inline constexpr QRgb kMeasured = 0xFF8FA8C8;
+inline constexpr QRgb kPredicted = 0xFFFFB020;
 } // namespace curve_colors
 
 using CurveColors = std::array<std::optional<QRgb>, 12>;

@@ -35,8 +35,7 @@ void UIEqualizer::setBands(const std::vector<DisplayBand>& bands)
     mBands.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         mBands[i].band = bands[i];
-    setAllBypassed(
-        std::all_of(mBands.begin(), mBands.end(), [](const BandHandle& h) { return h.band.gain == 0.0f; }));
+    setAllBypassed(std::all_of(mBands.begin(), mBands.end(), [](const BandHandle& h) { return h.band.gain == 0.0f; }));
     if (!validSelection())
         mCurrentControlIndex = -1;
     layoutAll();
@@ -81,6 +80,7 @@ void UIEqualizer::setCurves(const std::array<CurveView, 12>& curves, const std::
             underlayChanged = true;
     }
     mCurrentChannel = selectedOutput;
+    mOverlayTraced = false;
     if (underlayChanged)
         invalidateUnderlay();
     update();
@@ -157,6 +157,7 @@ void UIEqualizer::layoutAll()
 {
     mAxes = PlotAxes::over(0, 0, width(), height());
     mLayoutValid = mAxes.usable();
+    mOverlayTraced = false;
     if (mLaidOutScale != S())
         invalidateUnderlay();
     mLaidOutScale = S();

@@ -14,11 +14,11 @@
 #include "EqualizerView.h"
 #include "Notification.h"
 
-#include <QPixmap>
 #include <QImage>
 #include <QLineF>
-#include <QStaticText>
+#include <QPixmap>
 #include <QRect>
+#include <QStaticText>
 #include <QWidget>
 
 #include <array>
@@ -68,6 +68,17 @@ public:
     bool parametric() const { return mDragAllDirection; }
     bool allBypassed() const { return mAllBypass; }
     Capture capture() const { return mCapture; }
+
+    // --- Measurement overlay ---------------------------------------------------
+    // What was measured at output c on the curves' grid (dB, NaN where there
+    // is no data), already aligned by its offset; empty removes it. The
+    // selected output's measurement is drawn with the result it predicts:
+    // the measurement plus the output's curve, as the curve changes.
+    void setMeasurement(int output, std::vector<double> dbOnGrid);
+    bool hasMeasurement(int output) const;
+    // The predicted result of the selected output as last drawn (NaN where
+    // nothing was measured); empty without a measurement.
+    const std::vector<double>& predicted();
 
     // --- Look -----------------------------------------------------------------
     // The phase of each curve, dashed (the main page shows it).
@@ -151,6 +162,10 @@ private:
     void paintCurve(QPainter& painter, int channel, double width);
     void paintLabels(QPainter& painter);
     double otherCurveWidth() const;
+    // The selected output's measurement and prediction (UIEqualizerOverlay.cpp).
+    void traceOverlay();
+    void paintOverlay(QPainter& painter);
+    QRect paintOverlayLegend(QPainter& painter, int top);
 
     std::vector<BandHandle> mBands;
     int mCurrentControlIndex = -1;
@@ -169,6 +184,11 @@ private:
     QRect mQRight;
 
     std::array<CurveSlot, kChannels> mCurves;
+    std::array<std::vector<double>, kChannels> mMeasured;
+    std::vector<double> mPredicted;
+    std::vector<QLineF> mMeasuredLines;
+    std::vector<QLineF> mPredictedLines;
+    bool mOverlayTraced = false;
     std::array<bool, kChannels> mShown{};
     int mCurrentChannel = 0;
 

@@ -6,6 +6,7 @@
 #include "CurveTrace.h"
 #include "Languages.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -131,6 +132,7 @@ void UIEqualizer::paintEvent(QPaintEvent*)
 
     QPainter painter(this);
     paintUnderlay(painter);
+    paintOverlay(painter);
     // The selected output's curve is drawn whether or not it is marked
     // shown: it is the one being edited.
     if (mCurrentChannel >= 0 && mCurrentChannel < kChannels)
@@ -142,6 +144,15 @@ void UIEqualizer::paintUnderlay(QPainter& painter)
 {
     // A language switch repaints without telling the control.
     const QString bypassText = mAllBypass && mLogo.isNull() ? GetText(QStringLiteral("${all_bypass}")) : QString();
+    // A drawing (an SVG export) keeps its lines as lines, not as a picture.
+    if (painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Raster) {
+        mUnderlayBypassText = bypassText;
+        paintGrid(painter);
+        for (int c = 0; c < kChannels; ++c)
+            if (c != mCurrentChannel && mShown[std::size_t(c)])
+                paintCurve(painter, c, otherCurveWidth());
+        return;
+    }
     const qreal ratio = painter.device()->devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (!mUnderlayValid || bypassText != mUnderlayBypassText || mUnderlay.size() != pixels ||
@@ -225,8 +236,7 @@ void UIEqualizer::paintGrid(QPainter& painter) const
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(QColor::fromRgba(curve_colors::kBypassText));
         painter.setFont(mLook.bypassFont ? scaledFont(*mLook.bypassFont, S()) : bypassFont);
-        drawLabel(painter, fromEdges(a.left, a.top + kBypassTextOffset, a.right, a.bottom), mLook,
-                  mUnderlayBypassText);
+        drawLabel(painter, fromEdges(a.left, a.top + kBypassTextOffset, a.right, a.bottom), mLook, mUnderlayBypassText);
     }
 }
 
@@ -316,6 +326,10 @@ void UIEqualizer::paintLabels(QPainter& painter)
             keepClear.push_back(label.rect);
     if (mPhaseShown && mCurrentChannel >= 0 && mCurrentChannel < kChannels)
         keepClear.push_back(paintPhaseLegend(painter));
+    if (hasMeasurement(mCurrentChannel)) {
+        const int below = keepClear.empty() || !mPhaseShown ? mAxes.top : keepClear.back().bottom();
+        keepClear.push_back(paintOverlayLegend(painter, below));
+    }
     painter.setFont(labelFont);
 
     // Numbers of bands close together would run into each other: each is

@@ -17,6 +17,9 @@ public:
     virtual void ShowOutputMenu(int channel, QWidget* button) = 0;
     virtual void ShowLinkGroupMenu(int channel, QWidget* button) = 0;
     virtual void ShowDelayLinkGroupMenu(int channel, QWidget* button) = 0;
+    // The tuning tools: undo, A/B, measurements, filter files and exports.
+    virtual void ShowTuneMenu(QWidget* button) = 0;
+    virtual void ToggleTuneCompare() = 0;
     virtual void Minimize() = 0;
     virtual void ApplyDpi(int dpi) = 0;
     // "mixer", "noise_gate", "noise_threshold", "memory", "calibration",

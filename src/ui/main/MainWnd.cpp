@@ -1,5 +1,7 @@
 #include "MainWnd.h"
 
+#include "AutoSave.h"
+#include "AutoSaveSlots.h"
 #include "Connection.h"
 #include "CurveRegistration.h"
 #include "DeviceLink.h"
@@ -23,14 +25,13 @@
 #include "QtManagerHost.h"
 #include "QtPage.h"
 #include "Retranslate.h"
+#include "SceneNameEncoding.h"
+#include "ScenePanel.h"
 #include "SenceConfig.h"
 #include "SingleInstance.h"
 #include "SkinUiLoader.h"
+#include "TuneTools.h"
 #include "ValueIntake.h"
-#include "AutoSave.h"
-#include "AutoSaveSlots.h"
-#include "SceneNameEncoding.h"
-#include "ScenePanel.h"
 #include "menus/MenuCommand.h"
 #include "menus/MenuItems.h"
 #include "menus/PopupMenus.h"
@@ -39,8 +40,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -69,8 +70,7 @@ CMainWnd::CMainWnd(std::unique_ptr<HidBackend> backend, MainWndOptions options)
     setAttribute(Qt::WA_QuitOnClose, false);
     mLink = std::make_unique<DeviceLink>(std::move(backend));
     mHost = std::make_unique<QtManagerHost>(
-        this, [this](Message& message) { HandleMessage(message); },
-        [this](int id) { mManager->OnTimer(id); });
+        this, [this](Message& message) { HandleMessage(message); }, [this](int id) { mManager->OnTimer(id); });
     mManager = std::make_unique<EqualizerManager>(*mLink, *mHost);
     if (!mOptions.switchDirectory.empty())
         mManager->connection().SetSwitchDirectory(mOptions.switchDirectory);
@@ -122,6 +122,14 @@ void CMainWnd::InitWindow()
         *mManager, [this](const std::string& name) { return mPage ? mPage->widget(name) : nullptr; },
         mOptions.autoSaveDirectory, mOptions.clock);
     mManager->intake().SceneNames().setEncoding(StoredSceneNameEncoding(LanguageSettingsFile()));
+    mTools = std::make_unique<TuneTools>(*mManager, TuneToolsHost{[this] { return Settled(); }, this});
+    mTools->bindPage(mRoot);
+    mFiles->onChosen = [this](const std::string& path, bool save) {
+        if (save)
+            mTools->profileSaved(path);
+        else
+            mTools->profileOpened(path);
+    };
     showTitle();
     setFixedSize(CurrentDisplayScale().scale(QSize(kMainWindowWidth, kMainWindowHeight)));
     wireFirmwareWindows();
@@ -148,7 +156,8 @@ void CMainWnd::buildPage()
     QWidget* container = mRoot->findChild<QWidget*>(QLatin1String(kChannelContainer));
     LoadLayoutInto(container, QLatin1String(features::mixerLayout ? kChannelPageMixer : kChannelPagePlain));
 
-    if (QWidget* advance = mRoot->findChild<QWidget*>(QStringLiteral("btn_advance")); advance && !features::mixerAvailable)
+    if (QWidget* advance = mRoot->findChild<QWidget*>(QStringLiteral("btn_advance"));
+        advance && !features::mixerAvailable)
         advance->hide();
     mPage = std::make_unique<QtPage>(mRoot);
     mDeviceCombo = std::make_unique<QtDeviceCombo>(mRoot->findChild<QComboBox*>(QLatin1String(kDeviceCombo)));
@@ -161,6 +170,8 @@ void CMainWnd::buildPage()
 // focus change while they go cannot call into a half-destroyed window.
 void CMainWnd::tearDownPage()
 {
+    if (mTools)
+        mTools->unbindPage();
     delete mNotify;
     mNotify = nullptr;
     delete mRoot;
@@ -216,7 +227,8 @@ void CMainWnd::connectFirstDevice()
     connection.ConnectDevice(false);
 
     mHotplug = mLink->WatchDevices([this](const HotplugEvent& event) {
-        QMetaObject::invokeMethod(this, [this, event] { OnDeviceChange(event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, event] { OnDeviceChange(event); }, Qt::QueuedConnection);
     });
     if (!mHotplug)
         LogWrite("RegisterDeviceNotification\n");
@@ -356,6 +368,17 @@ void CMainWnd::ShowDelayLinkGroupMenu(int channel, QWidget* button)
     mMenus->ShowDelayLinkGroupMenu(channel, button);
 }
 
+void CMainWnd::ShowTuneMenu(QWidget* button)
+{
+    mMenus->Close();
+    mTools->showMenu(button);
+}
+
+void CMainWnd::ToggleTuneCompare()
+{
+    mTools->toggleCompare();
+}
+
 void CMainWnd::Minimize()
 {
     showMinimized();
@@ -381,6 +404,7 @@ void CMainWnd::ApplyDpi(int dpi)
     mManager->live() = kept;
     mManager->intake().SetReadProfileToView();
     mAutoSave->ShowOnPage();
+    mTools->bindPage(mRoot);
     Connection& connection = mManager->connection();
     connection.UpdateDeviceList();
     connection.UpdateSelectDeviceIndex();

@@ -34,6 +34,7 @@ class QtProfileFileDialog;
 class AutoSave;
 class ScenePanel;
 class SingleInstanceLock;
+class TuneTools;
 struct HotplugEvent;
 struct MenuCommand;
 
@@ -97,6 +98,8 @@ public:
     void ShowOutputMenu(int channel, QWidget* button) override;
     void ShowLinkGroupMenu(int channel, QWidget* button) override;
     void ShowDelayLinkGroupMenu(int channel, QWidget* button) override;
+    void ShowTuneMenu(QWidget* button) override;
+    void ToggleTuneCompare() override;
     void Minimize() override;
     void ApplyDpi(int dpi) override;
     void OpenWindow(const QString& which) override;
@@ -111,6 +114,7 @@ public:
     PopupMenus& Menus() { return *mMenus; }
     ScenePanel& Scenes() { return *mScenePanel; }
     AutoSave& AutoSaver() { return *mAutoSave; }
+    TuneTools& Tools() { return *mTools; }
     bool SecondInstance() const { return mSecondInstance; }
     bool LoadingShown() const { return mLoading.IsShown(); }
     int Dpi() const { return mDpi; }
@@ -190,6 +194,8 @@ private:
     CUpdateFwWnd* mUpdateWnd = nullptr;
     bool mUpdateWndForLoader = false;
     CForceUpdateWnd* mForceWnd = nullptr;
+    // Last, so it goes first: it watches the manager and the page.
+    std::unique_ptr<TuneTools> mTools;
 };
 
 } // namespace dravo

@@ -3,15 +3,17 @@
 // shows boxes and the loading indicator itself.
 #include "MainWnd.h"
 
+#include "Connection.h"
+#include "ConnectionText.h"
 #include "EqualizerManager.h"
-#include "LayoutRules.h"
 #include "Languages.h"
+#include "LayoutRules.h"
 #include "Log.h"
 #include "MessageIds.h"
 #include "MsgWnd.h"
 #include "ProductInfo.h"
-#include "Connection.h"
-#include "ConnectionText.h"
+#include "QtManagerHost.h"
+#include "TuneTools.h"
 #include "menus/MenuCommand.h"
 
 #include <string>
@@ -65,7 +67,14 @@ void CMainWnd::HandleMessage(Message& message)
             return;
         }
     }
+    // What a reply changes is the amplifier's doing, not a step of the
+    // user's; while a worker runs the record is not this thread's to copy.
+    std::unique_ptr<SenceConfig> before;
+    if (mTools && mHost->RunningWorkers() == 0)
+        before = std::make_unique<SenceConfig>(mManager->live());
     mManager->HandleMessage(message);
+    if (before)
+        mTools->absorb(*before);
     if (message.id == WM_CONNECTED && mOptions.connected && mManager->connection().Connected())
         mOptions.connected();
 }

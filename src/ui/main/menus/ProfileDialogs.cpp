@@ -45,6 +45,8 @@ std::string QtProfileFileDialog::run(ProfileKind kind, bool save)
         return {};
     const std::string chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
     RememberProfileFolder(settings, chosen);
+    if (onChosen)
+        onChosen(chosen, save);
     return chosen;
 }
 

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+#include <string>
+
 class QWidget;
 
 namespace dravo {
@@ -21,6 +24,9 @@ public:
 
     // The dialog's filter list for a language index.
     static QStringList Filters(ProfileKind kind, int languageIndex);
+
+    // Told of each path the user chose, and whether it was to save.
+    std::function<void(const std::string& path, bool save)> onChosen;
 
 private:
     std::string run(ProfileKind kind, bool save);
