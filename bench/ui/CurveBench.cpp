@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace dravo {
@@ -72,9 +73,9 @@ std::array<ChannelCurve, 12> makeCurves(int variant = 0)
         const CurveBand bands[] = {{60 + 40 * c + variant, 4.0 - c, 1.4, 1, 0},
                                    {1000 + 300 * c, c % 2 ? 6.0 : -8.0, 2.0, 1, 0},
                                    {6000, 0.0, 1.0, 1, 1}};
-        UpdateChannelCurve({{30 + 20 * c, 1 + c % 3, 2 + c % 4, 0}, {20000 - 1500 * c, 1 + (c + 1) % 3, 2 + c % 3, 0},
-                            bands},
-                           false, curves[std::size_t(c)]);
+        UpdateChannelCurve(
+            {{30 + 20 * c, 1 + c % 3, 2 + c % 4, 0}, {20000 - 1500 * c, 1 + (c + 1) % 3, 2 + c % 3, 0}, bands}, false,
+            curves[std::size_t(c)]);
     }
     return curves;
 }
@@ -126,7 +127,11 @@ void BM_PaintNewCurves(benchmark::State& state)
     }
 }
 // range(0): scale; range(1): 0 the main page's size, 1 the wide graph.
-BENCHMARK(BM_PaintNewCurves)->ArgsProduct({{100, 150}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_PaintNewCurves)
+    ->ArgsProduct({{100, 150}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // A repaint of unchanged curves (hovering, a crossover handle moving): the
 // other outputs' curves come from the kept underlay.
@@ -138,7 +143,11 @@ void BM_Repaint(benchmark::State& state)
         benchmark::DoNotOptimize(rig.image.constBits());
     }
 }
-BENCHMARK(BM_Repaint)->ArgsProduct({{100, 150}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Repaint)
+    ->ArgsProduct({{100, 150}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // The main page as the tuning logic sees it, with this control as its graph.
 class GraphPage final : public Page {
@@ -236,7 +245,40 @@ void BM_DragBand(benchmark::State& state)
     if (gain == 0.0f || (state.range(1) != 0 && partnerGain != gain))
         state.SkipWithError("the drag never reached the model");
 }
-BENCHMARK(BM_DragBand)->ArgsProduct({{100, 150}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_DragBand)
+    ->ArgsProduct({{100, 150}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// The same drag over a measurement: each move also traces the predicted
+// result (measurement + the output's new curve) and paints both traces.
+void BM_DragBandOverMeasurement(benchmark::State& state)
+{
+    DragRig rig(static_cast<int>(state.range(0)), false);
+    const int s = static_cast<int>(state.range(0));
+    const CurveGrid& grid = standardFrequencyGrid();
+    std::vector<double> measured(grid.size());
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        measured[i] = grid[i] < 25.0 ? std::nan("") : 6.0 * std::sin(std::log(grid[i]) * 3.0) - 2.0;
+    rig.curve.setMeasurement(rig.manager.live().currOutChannel, measured);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const QPoint to = rig.start + QPoint((step % 40 - 20) * s / 100 * 3, (step % 30 - 15) * s / 100 * 4);
+        mouse(rig.curve, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        paintInto(rig.curve, rig.image);
+        benchmark::DoNotOptimize(rig.image.constBits());
+    }
+    if (rig.curve.predicted().empty())
+        state.SkipWithError("no predicted trace was drawn");
+}
+BENCHMARK(BM_DragBandOverMeasurement)
+    ->Arg(100)
+    ->Arg(150)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
 } // namespace dravo
