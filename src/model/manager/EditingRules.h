@@ -7,6 +7,7 @@
 // queue never fills with values the user has already left behind.
 #include "Control.h"
 #include "EqualizerView.h"
+#include "SpeakerGuard.h"
 
 #include <cstdint>
 #include <array>
@@ -169,8 +170,16 @@ private:
     void showDelayMarker(int c);
     int outputOfRole(int r) const;
     // Crossover
-    void applyFilterSection(FilterSide side, int type, int slope, int freq, bool send);
+    std::vector<int> sectionFollowers() const;
+    // False when the speaker guard's question was declined: nothing changed.
+    bool applyFilterSection(FilterSide side, int type, int slope, int freq, bool send);
     bool setCrossoverFrequency(FilterSide side, int hz, bool send);
+    // The high-pass outputs that the changed fields (-1 = unchanged) would
+    // take under their limit.
+    std::vector<HighPassBreach> highPassGuardBreaches(int type, int slope, int freq) const;
+    // Where a dragged high-pass handle may go without a question: `hz`, or
+    // the lowest value above it that the guard lets through, or where it is.
+    int heldHighPass(int hz);
     void showSlopeItems(FilterSide side, int type);
     // Bands
     void applyBandEdit(int b, BandValues wanted, BandPath path, bool final);

@@ -446,7 +446,11 @@ void EditingRules::EqualizerCallback(int index, int cmd, bool final, const Curve
     if (cmd != 1 && cmd != 2)
         return;
     const FilterSide side = cmd == 1 ? FilterSide::HighPass : FilterSide::LowPass;
-    const int hz = cmd == 1 ? drag.hpFreq : drag.lpFreq;
+    int hz = cmd == 1 ? drag.hpFreq : drag.lpFreq;
+    // A high-pass handle stops at its speaker's limit while dragged; the
+    // guard asks on release, where the user let go of it.
+    if (cmd == 1 && !final)
+        hz = heldHighPass(hz);
     const std::int64_t now = m.host().nowMs();
     const bool due = final || now - mLastCurveSendMs >= kCurveDragThrottleMs;
     if (setCrossoverFrequency(side, hz, due)) {

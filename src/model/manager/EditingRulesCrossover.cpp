@@ -5,6 +5,7 @@
 #include "EditingRulesValues.h"
 #include "EqualizerManager.h"
 #include "Log.h"
+#include "SpeakerGuardQuestion.h"
 #include "ValueIntake.h"
 
 #include <algorithm>
@@ -41,6 +42,16 @@ constexpr int kEvenSlopeType = 2;
 constexpr int kOddSlopes[] = {1, 3, 5, 7};
 
 bool isOdd(int slope) { return slope % 2 != 0; }
+
+void changeFields(FilterSection& section, int type, int slope, int freq)
+{
+    if (type >= 0)
+        section.setType(type);
+    if (slope >= 0)
+        section.setSlope(slope);
+    if (freq >= 0)
+        section.setFrequency(freq);
+}
 
 std::string hertzText(int hz)
 {
@@ -84,29 +95,87 @@ void EditingRules::SendCrossover(int c)
     m.link().Filter_Ctrl(scene, 0, c, CrossoverSection::HighPass, x.hp.type, x.hp.fs, x.hp.slope, false);
 }
 
-// Writes the changed fields (-1 = unchanged) into the section of the selected
-// output, its partner and its group, and sends that section of each unless a
-// drag holds the request back.
-void EditingRules::applyFilterSection(FilterSide side, int type, int slope, int freq, bool send)
+// The selected output, its group and its partner: a section edit reaches them all.
+std::vector<int> EditingRules::sectionFollowers() const
 {
-    SenceConfig& s = m.live();
-    const int c = s.currOutChannel;
+    const int c = m.live().currOutChannel;
     std::vector<int> outputs{c};
     for (int member : m.syncMembers(c, false, false))
         outputs.push_back(member);
     const int partner = m.partnerOf(c);
     if (partner >= 0 && std::find(outputs.begin(), outputs.end(), partner) == outputs.end())
         outputs.push_back(partner);
+    return outputs;
+}
 
-    for (int o : outputs) {
+std::vector<HighPassBreach> EditingRules::highPassGuardBreaches(int type, int slope, int freq) const
+{
+    const SenceConfig& s = m.live();
+    std::vector<HighPassBreach> breaches;
+    for (int o : sectionFollowers()) {
+        const auto i = static_cast<std::size_t>(o);
+        const FilterSection& before = s.channels[i].crossover.hp;
+        FilterSection after = before;
+        changeFields(after, type, slope, freq);
+        if (auto breach = breachOfChange(s.outputs[i], before, s.outputs[i], after, m.guardLimits())) {
+            breach->output = o;
+            breaches.push_back(*breach);
+        }
+    }
+    return breaches;
+}
+
+int EditingRules::heldHighPass(int hz)
+{
+    const int c = m.live().currOutChannel;
+    if (c < 0 || c >= kOutputCount)
+        return hz;
+    const SenceConfig& s = m.live();
+    const Crossover& x = s.channels[static_cast<std::size_t>(c)].crossover;
+    const auto passes = [this](int candidate) { return highPassGuardBreaches(-1, -1, candidate).empty(); };
+    hz = std::min(std::clamp(hz, kMinFrequencyHz, kMaxFrequencyHz), x.lp.fs);
+    if (passes(hz))
+        return hz;
+    // The guard's answer only changes at a limit or where an output already is.
+    std::vector<int> steps;
+    for (int o : sectionFollowers()) {
+        const auto i = static_cast<std::size_t>(o);
+        if (const HighPassLimit* limit = m.guardLimits().of(guardFamilyOf(s.outputs[i])))
+            steps.push_back(limit->minHz);
+        steps.push_back(s.channels[i].crossover.hp.fs);
+    }
+    std::sort(steps.begin(), steps.end());
+    int held = x.hp.fs;
+    for (int step : steps)
+        if (step > hz && step <= x.lp.fs && passes(step)) {
+            held = step;
+            break;
+        }
+    // The display moved its handle to the pointer; with nothing to change
+    // it would stay there.
+    if (held == x.hp.fs)
+        m.intake().UpdateEqualizer(m.mEqIndex);
+    return held;
+}
+
+// Writes the changed fields (-1 = unchanged) into the section of the selected
+// output, its partner and its group, and sends that section of each unless a
+// drag holds the request back. A high-pass that would go under a speaker's
+// limit is asked about first; declined, the page shows the record again.
+bool EditingRules::applyFilterSection(FilterSide side, int type, int slope, int freq, bool send)
+{
+    SenceConfig& s = m.live();
+    if (side == FilterSide::HighPass &&
+        !ConfirmSpeakerGuard(m, kGuardEditQuestion, highPassGuardBreaches(type, slope, freq))) {
+        ShowCrossover();
+        m.intake().UpdateEqualizer(m.mEqIndex);
+        return false;
+    }
+
+    for (int o : sectionFollowers()) {
         Crossover& x = s.channels[static_cast<std::size_t>(o)].crossover;
         FilterSection& section = sectionOf(x, side);
-        if (type >= 0)
-            section.setType(type);
-        if (slope >= 0)
-            section.setSlope(slope);
-        if (freq >= 0)
-            section.setFrequency(freq);
+        changeFields(section, type, slope, freq);
         x.bpType = Crossover::passFor(x.hp.slope, x.lp.slope);
         if (send)
             m.link().Filter_Ctrl(s.sceneId, 0, o, controlsOf(side).wire, section.type, section.fs, section.slope,
@@ -114,6 +183,7 @@ void EditingRules::applyFilterSection(FilterSide side, int type, int slope, int 
     }
     ShowCrossover();
     m.intake().UpdateEqualizer(m.mEqIndex);
+    return true;
 }
 
 void EditingRules::SetFilterType(FilterSide side)
@@ -181,8 +251,7 @@ bool EditingRules::setCrossoverFrequency(FilterSide side, int hz, bool send)
         ShowCrossover();
         return false;
     }
-    applyFilterSection(side, -1, -1, hz, send);
-    return true;
+    return applyFilterSection(side, -1, -1, hz, send);
 }
 
 void EditingRules::SetHpFreqUp(bool up)

@@ -1,5 +1,6 @@
 #include "EqualizerManager.h"
 
+#include "AppPaths.h"
 #include "Connection.h"
 #include "DeviceLink.h"
 #include "EditingRules.h"
@@ -64,6 +65,7 @@ EqualizerManager::EqualizerManager(DeviceLink& link, ManagerHost& host)
       mIntake(std::make_unique<ValueIntake>(*this)),
       mConnection(std::make_unique<Connection>(*this))
 {
+    mGuardLimits = LoadSpeakerGuardLimits(paths::settingsFile());
     for (int c = 0; c < 12; ++c)
         UpdateChannelCurve(c);
 }

@@ -11,6 +11,7 @@
 #include "MessageSink.h"
 #include "Page.h"
 #include "SenceConfig.h"
+#include "SpeakerGuard.h"
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,9 @@ public:
     // The channel-level automatic setting, beside the records: it belongs
     // to the amplifier, not to a scene.
     CsAutoSetting& csAutoSetting() { return mCsAutoSetting; }
+    // The lowest high-pass each kind of speaker may get without a question,
+    // read from the settings file at start; the preferences change it.
+    SpeakerGuardLimits& guardLimits() { return mGuardLimits; }
 
     DeviceLink& link() { return mLink; }
     ManagerHost& host() { return mHost; }
@@ -108,6 +112,7 @@ private:
     SenceConfig mSence;
     std::array<SenceConfig, kSceneSlots> mScenes;
     CsAutoSetting mCsAutoSetting;
+    SpeakerGuardLimits mGuardLimits;
     std::array<ChannelCurve, 12> mCurves{};
     std::unique_ptr<EditingRules> mEditing;
     std::unique_ptr<LayoutRules> mLayout;

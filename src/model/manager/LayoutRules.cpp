@@ -7,10 +7,12 @@
 #include "EqualizerManager.h"
 #include "LayoutLooks.h"
 #include "Log.h"
+#include "SpeakerGuardQuestion.h"
 #include "SpeakerRoles.h"
 #include "ValueIntake.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace dravo {
@@ -60,7 +62,25 @@ void LayoutRules::SetOutputValue(int c, int role, bool fromMenu)
         LogWrite("SetOutputValue channel %d refused value %d\n", c, role);
         return;
     }
+    if (validOutput(c) && speakerRole(role) != nullptr) {
+        // The new role's default crossover may be under the new role's limit.
+        const SenceConfig& s = m.live();
+        auto after = std::make_unique<SenceConfig>(s);
+        for (int o : {c, c ^ 1}) {
+            if (o != c && !(fromMenu && s.bridgeOutputs[c / 2] == 1))
+                continue;
+            after->outputs[o] = role;
+            after->channels[o].crossover = defaultCrossoverForRole(role);
+        }
+        if (!guardAllows(*after))
+            return;
+    }
     assignRole(c, role, fromMenu ? RoleOrigin::Menu : RoleOrigin::Rule);
+}
+
+bool LayoutRules::guardAllows(const SenceConfig& after)
+{
+    return ConfirmSpeakerGuard(m, kGuardEditQuestion, breachesOfChange(m.live(), after, m.guardLimits()));
 }
 
 void LayoutRules::assignRole(int c, int role, RoleOrigin origin)

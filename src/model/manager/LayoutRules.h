@@ -5,6 +5,7 @@
 // selected output, the speaker markers, the curve switches, the input source
 // and the routing of inputs to outputs.
 #include "MessageSink.h"
+#include "SenceConfig.h"
 
 #include <functional>
 
@@ -94,6 +95,11 @@ private:
     // rule (the output's own role follows), or the bridge (the own role stays).
     enum class RoleOrigin { Menu, Rule, Bridge };
     void assignRole(int c, int role, RoleOrigin origin);
+    // The speaker guard over a change about to be made: `after` is the live
+    // record as the change would leave it. True when no output goes under
+    // its limit or the user agreed.
+    bool guardAllows(const SenceConfig& after);
+    bool bridgeGuardAllows(int p, bool on);
     void copyBridgedPair(int p);
     void unbridgePair(int p);
     void resetOutputs(int answer);

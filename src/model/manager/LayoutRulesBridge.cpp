@@ -2,6 +2,7 @@
 // rewrite many outputs at once, run behind the loading box.
 #include "LayoutRules.h"
 
+#include "Crossover.h"
 #include "DeviceLink.h"
 #include "EditingRules.h"
 #include "EqualizerManager.h"
@@ -11,6 +12,7 @@
 #include "MessageIds.h"
 #include "SpeakerRoles.h"
 
+#include <memory>
 #include <vector>
 
 namespace dravo {
@@ -26,6 +28,15 @@ constexpr int kResetQueuePolls = 600;
 // Answers of the output-reset question.
 constexpr int kResetToDefaultRoles = 1;
 constexpr int kResetToEmpty = 2;
+
+int roleAfterReset(const SenceConfig& s, int output, int answer)
+{
+    if (answer != kResetToDefaultRoles)
+        return kNoRole;
+    const auto defaults = defaultRolesFor(s.channelCount);
+    return static_cast<std::size_t>(output) < defaults.size() ? defaults[static_cast<std::size_t>(output)]
+                                                              : s.outputs[static_cast<std::size_t>(output)];
+}
 
 void postPlain(ManagerHost& host, std::uint32_t id)
 {
@@ -71,10 +82,33 @@ void LayoutRules::ApplyBridgeFlag(int p, bool sendRequest)
         m.link().Output_Bridge_Ctrl(scene(), 0, s.bridgeOutputs, false);
 }
 
+// Bridging gives the pair's second output the first one's role and
+// crossover; unbridging gives it back its own role with that role's default.
+bool LayoutRules::bridgeGuardAllows(int p, bool on)
+{
+    const SenceConfig& s = m.live();
+    const int a = 2 * p;
+    const int b = a + 1;
+    auto after = std::make_unique<SenceConfig>(s);
+    if (on) {
+        after->outputs[b] = s.outputs[a];
+        after->copyOutputConfig(a, b);
+    } else {
+        after->outputs[b] = s.outputs_bk[b];
+        after->channels[b].crossover = defaultCrossoverForRole(s.outputs_bk[b]);
+    }
+    if (guardAllows(*after))
+        return true;
+    ApplyBridgeFlag(p, false);
+    return false;
+}
+
 void LayoutRules::SetBridge(int p, bool on, bool fromUser)
 {
     LogWrite("on %s index %d\n", "EqualizerManager::SetBridge", p);
     if (p < 0 || p >= kBridgePairCount)
+        return;
+    if (fromUser && !bridgeGuardAllows(p, on))
         return;
     m.live().bridgeOutputs[p] = on ? 1 : 0;
     ApplyBridgeFlag(p, true);
@@ -90,9 +124,9 @@ void LayoutRules::SetBridge(int p, bool on, bool fromUser)
 
 void LayoutRules::SetBridgeNow(int p, bool on)
 {
-    SetBridge(p, on, false);
-    if (p < 0 || p >= kBridgePairCount)
+    if (p < 0 || p >= kBridgePairCount || !bridgeGuardAllows(p, on))
         return;
+    SetBridge(p, on, false);
     if (on)
         copyBridgedPair(p);
     else
@@ -167,6 +201,20 @@ void LayoutRules::SetOutputReset()
         m.host().showMessage(looks::kTips, "${empty_output_tips}", {"${default}", looks::kCancel, "${emptied}"});
     if (answer != kResetToDefaultRoles && answer != kResetToEmpty)
         return;
+    // Under raised limits a role's own default crossover can be too low.
+    const SenceConfig& s = m.live();
+    auto after = std::make_unique<SenceConfig>(s);
+    for (int i = 0; i < kOutputCount; ++i) {
+        after->outputs[i] = roleAfterReset(s, i, answer);
+        after->channels[i].crossover = defaultCrossoverForRole(after->outputs[i]);
+    }
+    for (int p = 0; p < kBridgePairCount; ++p)
+        if (s.bridgeOutputs[p] == 1) {
+            after->outputs[2 * p + 1] = after->outputs[2 * p];
+            after->copyOutputConfig(2 * p, 2 * p + 1);
+        }
+    if (!guardAllows(*after))
+        return;
     runBehindLoading("reset output thread", "reset output thread start!\n", kResetQueuePolls,
                      [this, answer] { resetOutputs(answer); });
 }
@@ -174,13 +222,8 @@ void LayoutRules::SetOutputReset()
 void LayoutRules::resetOutputs(int answer)
 {
     SenceConfig& s = m.live();
-    const auto defaults = defaultRolesFor(s.channelCount);
-    for (int i = 0; i < kOutputCount; ++i) {
-        int role = kNoRole;
-        if (answer == kResetToDefaultRoles)
-            role = static_cast<std::size_t>(i) < defaults.size() ? defaults[i] : s.outputs[i];
-        assignRole(i, role, RoleOrigin::Rule);
-    }
+    for (int i = 0; i < kOutputCount; ++i)
+        assignRole(i, roleAfterReset(s, i, answer), RoleOrigin::Rule);
 
     s.lockMode = 0;
     s.linkMode = 0;

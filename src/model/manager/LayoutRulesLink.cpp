@@ -9,7 +9,9 @@
 #include "SpeakerRoles.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,16 +41,14 @@ bool levelFromBox(const std::string& text, float& gain)
     return true;
 }
 
-} // namespace
-
-// --- Link ------------------------------------------------------------------
-
-void LayoutRules::ComputeLinkOutputs()
+// The link partner of each output from the roles while link mode is on,
+// else -1 for all.
+std::array<std::int32_t, kOutputCount> linkPartners(const SenceConfig& s)
 {
-    SenceConfig& s = m.live();
-    s.linkOutputs.fill(-1);
+    std::array<std::int32_t, kOutputCount> partners{};
+    partners.fill(-1);
     if (s.linkMode != 1)
-        return;
+        return partners;
     for (int j = 0; j < kOutputCount; ++j) {
         if (s.outputs[j] == kNoRole)
             continue;
@@ -58,11 +58,29 @@ void LayoutRules::ComputeLinkOutputs()
         // Unlike isLinkable, a mirror in the other half is passed over.
         for (int i = 0; i < kOutputCount; ++i) {
             if (i != j && s.outputs[i] == mirror && sameHalf(i, j)) {
-                s.linkOutputs[j] = i;
+                partners[j] = i;
                 break;
             }
         }
     }
+    return partners;
+}
+
+// Answer 1 of the link question copies from the side with the lower role
+// number (left), answer 2 from the side with the higher one (right).
+bool copiesFrom(const SenceConfig& s, int j, int k, int answer)
+{
+    return answer == 1 ? s.outputs[j] < s.outputs[k] : s.outputs[k] < s.outputs[j];
+}
+
+} // namespace
+
+// --- Link ------------------------------------------------------------------
+
+void LayoutRules::ComputeLinkOutputs()
+{
+    SenceConfig& s = m.live();
+    s.linkOutputs = linkPartners(s);
 }
 
 void LayoutRules::ApplyLinkState()
@@ -124,6 +142,17 @@ void LayoutRules::SetOutputLink()
             m.ctl("btn_link_output").setChecked(false);
             return;
         }
+        // The copy can give a speaker the other side's lower high-pass.
+        auto after = std::make_unique<SenceConfig>(s);
+        after->linkMode = 1;
+        after->linkOutputs = linkPartners(*after);
+        for (int j = 0; j < kOutputCount; ++j)
+            if (const int k = after->linkOutputs[j]; k >= 0 && copiesFrom(s, j, k, answer))
+                after->copyOutputConfig(j, k);
+        if (!guardAllows(*after)) {
+            m.ctl("btn_link_output").setChecked(false);
+            return;
+        }
         s.linkMode = 1;
         s.lockMode = 1;
         ApplyLinkState();
@@ -133,10 +162,7 @@ void LayoutRules::SetOutputLink()
             const int k = s.linkOutputs[j];
             if (k < 0)
                 continue;
-            // Answer 1 copies from the side with the lower role number (left),
-            // answer 2 from the side with the higher one (right).
-            const bool fromJ = answer == 1 ? s.outputs[j] < s.outputs[k] : s.outputs[k] < s.outputs[j];
-            if (!fromJ)
+            if (!copiesFrom(s, j, k, answer))
                 continue;
             s.copyOutputConfig(j, k);
             m.UpdateChannelCurve(k);
