@@ -111,7 +111,7 @@ void AutoSave::LoadAutoSaved(int slot)
     if (file.empty())
         return;
     const std::string path = file.string();
-    if (!ReadSceneProfile(path, m.live(), m.host(), true)) {
+    if (!ReadSceneProfileIntoLive(m, path, true)) {
         LogWrite("load scene from %s failed", path.c_str());
         return;
     }

@@ -5,6 +5,8 @@
 #include "DeviceLink.h"
 #include "Log.h"
 #include "MessageIds.h"
+#include "SceneFromDevice.h"
+#include "SpeakerGuardQuestion.h"
 #include "ValueIntake.h"
 
 #include <QString>
@@ -132,23 +134,57 @@ bool DeviceScenes::Load(int scene)
         return false;
 
     postTo(mWindow, WM_SHOW_LOADING);
+    const int previousScene = m.mSceneId;
     takeAsCurrent(scene);
     registerWindow();
     EqualizerManager& manager = m;
     MessageSink& window = mWindow;
-    m.host().startWorker("LoadSenceThread", [&manager, &window, scene] {
+    m.host().startWorker("LoadSenceThread", [this, &manager, &window, scene, previousScene] {
         LogWrite("LoadSenceThread start!");
         DeviceLink& link = manager.link();
         link.DisableCmdCtrl();
-        link.ReadScene(scene, 0);
-        manager.connection().PC_UI_Status_Init();
-        // The whole page and every curve follow the loaded scene.
-        manager.host().runOnUiThread([&manager] { manager.intake().SetReadProfileToView(); });
+        if (guardAllows(scene)) {
+            link.ReadScene(scene, 0);
+            manager.connection().PC_UI_Status_Init();
+            // The whole page and every curve follow the loaded scene.
+            manager.host().runOnUiThread([&manager] { manager.intake().SetReadProfileToView(); });
+        } else {
+            manager.host().runOnUiThread([this, previousScene] {
+                m.mSceneId = previousScene;
+                UpdateCurrentScene(previousScene);
+            });
+        }
         link.EnableCmdCtrl();
         postTo(window, WM_HIDE_LOADING);
         LogWrite("LoadSenceThread end!");
     });
     return true;
+}
+
+// The amplifier plays a scene the moment it loads it, so the scene's
+// high-passes are read first and any under the speaker guard's limits put
+// to the user. Runs on the load worker.
+bool DeviceScenes::guardAllows(int scene)
+{
+    if (!ReadSceneCrossovers(m, scene)) {
+        LogWrite("scene %d: its crossovers could not be read, not loaded", scene);
+        return false;
+    }
+    bool allowed = true;
+    // The replies were posted before this, so the scene record holds them.
+    m.host().runOnUiThread([this, scene, &allowed] {
+        const SenceConfig* record = m.sceneRecord(scene);
+        const auto breaches = highPassBreaches(*record, m.guardLimits());
+        if (breaches.empty())
+            return;
+        // The loading box would cover the question. It comes back at once:
+        // while it is up the window cannot be closed under this worker.
+        mUser.hideLoading();
+        allowed = mUser.ask(guardQuestion(m, kGuardLoadQuestion, breaches)) == 1;
+        mUser.showLoading();
+        LogWrite("scene %d: outputs under the speaker guard's limits, %s", scene, allowed ? "loaded" : "not loaded");
+    });
+    return allowed;
 }
 
 bool DeviceScenes::Save(int scene)

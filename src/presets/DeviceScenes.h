@@ -101,6 +101,7 @@ public:
 
 private:
     bool startSave(int scene, std::u16string name);
+    bool guardAllows(int scene);
     void takeAsCurrent(int scene);
     void highlightChosen(int row);
     void registerWindow();

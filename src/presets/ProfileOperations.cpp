@@ -8,8 +8,12 @@
 #include "ProfileToDevice.h"
 #include "SceneFromDevice.h"
 #include "SceneProfile.h"
+#include "SpeakerGuardQuestion.h"
 #include "ValueIntake.h"
 #include "WholeProfile.h"
+
+#include <memory>
+#include <vector>
 
 namespace dravo {
 namespace {
@@ -62,10 +66,24 @@ void LoadSenceConfigFromFile(EqualizerManager& manager, ProfileFileDialog& dialo
     const std::string path = chosen(dialog.openPath(ProfileKind::Scene), "GetOpenFileName");
     if (path.empty())
         return;
-    const bool read = ReadSceneProfile(path, manager.live(), manager.host(), true);
+    const bool read = ReadSceneProfileIntoLive(manager, path, true);
     manager.live().mix2monitorChIdxs();
     if (read)
         StartSetCurSceneThread(manager);
+}
+
+bool ReadSceneProfileIntoLive(EqualizerManager& manager, const std::string& path, bool showMessages)
+{
+    // Fields a profile does not carry keep the live record's values.
+    auto loaded = std::make_unique<SenceConfig>(manager.live());
+    if (!ReadSceneProfile(path, *loaded, manager.host(), showMessages))
+        return false;
+    if (!ConfirmSpeakerGuard(manager, kGuardLoadQuestion, highPassBreaches(*loaded, manager.guardLimits()))) {
+        LogWrite("profile %s not loaded: outputs under the speaker guard's limits\n", path.c_str());
+        return false;
+    }
+    manager.live() = *loaded;
+    return true;
 }
 
 void SaveWholeConfigToFile(EqualizerManager& manager, ProfileFileDialog& dialog)
@@ -83,7 +101,24 @@ void LoadWholeConfigFromFile(EqualizerManager& manager, ProfileFileDialog& dialo
     const std::string path = chosen(dialog.openPath(ProfileKind::Whole), "GetOpenFileName");
     if (path.empty())
         return;
-    const bool read = ReadWholeProfile(path, manager);
+    auto live = std::make_unique<SenceConfig>(manager.live());
+    auto scenes = std::make_unique<SceneRecords>(manager.scenes());
+    auto names = std::make_unique<SceneNameTable>(manager.intake().SceneNames());
+    bool read = ReadWholeProfile(path, *live, *scenes, *names, manager.host());
+    if (read) {
+        // The scenes go into the amplifier too, to be played when chosen.
+        std::vector<HighPassBreach> breaches = highPassBreaches(*live, manager.guardLimits());
+        for (int n = 1; n <= kSceneSlots; ++n)
+            for (const HighPassBreach& b :
+                 highPassBreaches((*scenes)[static_cast<std::size_t>(n - 1)], manager.guardLimits(), n))
+                breaches.push_back(b);
+        read = ConfirmSpeakerGuard(manager, kGuardLoadQuestion, breaches);
+    }
+    if (read) {
+        manager.live() = *live;
+        manager.scenes() = *scenes;
+        manager.intake().SceneNames() = *names;
+    }
     manager.live().mix2monitorChIdxs();
     if (read)
         StartSetWholeProfileThread(manager);

@@ -66,6 +66,12 @@ void SaveWholeConfigToFile(EqualizerManager& manager, ProfileFileDialog& dialog)
 // when it was good, sends it all on "SetWholeProfileThread".
 void LoadWholeConfigFromFile(EqualizerManager& manager, ProfileFileDialog& dialog);
 
+// Reads a Scene Profile (chosen in the dialog, or auto-saved) for the live
+// record. A profile with outputs under the speaker guard's limits is put to
+// the user first, all of them in one question; declined, the live record
+// stays as it was. True when the live record now holds the file.
+bool ReadSceneProfileIntoLive(EqualizerManager& manager, const std::string& path, bool showMessages);
+
 // --- The workers, each bracketed by WM_SHOW_LOADING / WM_HIDE_LOADING ---
 
 // The live record to the amplifier, then the page (also after an

@@ -22,27 +22,45 @@ constexpr int kRoleQueryEnd = kOutputCount;
 
 } // namespace
 
+namespace {
+
+// Selects the scene for the scene-tagged queries; false without an amplifier.
+bool selectForQueries(EqualizerManager& manager, int scene)
+{
+    DeviceLink& link = manager.link();
+    // Without the amplifier every query would fail at once; only the wait
+    // for the scene would be left, a second of nothing per scene.
+    if (!link.IsConnected())
+        return false;
+    link.ReadScene(scene, kSelectForQueries);
+    manager.host().sleepMs(kSceneSelectWaitMs);
+    return link.IsConnected();
+}
+
+bool readFilters(DeviceLink& link, int scene)
+{
+    bool answered = true;
+    for (int first = 0; first < kOutputCount; first += 4)
+        answered = link.Get_Filter(scene, 0, first, first + 3) && answered;
+    return answered;
+}
+
+} // namespace
+
 void ReadSceneFromDevice(EqualizerManager& manager, int scene)
 {
     if (scene < 1 || scene > kSceneSlots)
         return;
     LogWrite("read scene sceneId(%d)", scene);
     DeviceLink& link = manager.link();
-    // Without the amplifier every query would fail at once; only the wait
-    // for the scene would be left, a second of nothing per scene.
-    if (!link.IsConnected())
-        return;
-    link.ReadScene(scene, kSelectForQueries);
-    manager.host().sleepMs(kSceneSelectWaitMs);
-    if (!link.IsConnected())
+    if (!selectForQueries(manager, scene))
         return;
 
     link.Get_CH_Type(scene, 0, 0, kRoleQueryEnd);
     link.Get_CH_Link(scene);
     link.Get_CH_Lock(scene);
     link.Get_Ch_Solo(scene, 0, 0, kLastOutput);
-    for (int first = 0; first < kOutputCount; first += 4)
-        link.Get_Filter(scene, 0, first, first + 3);
+    readFilters(link, scene);
     link.Get_PEQ_Bypass(scene, 0, 0, kLastOutput);
     // The band counts of the live record, which belongs to the user-interface thread.
     std::array<int, kOutputCount> eqSizes{};
@@ -69,6 +87,17 @@ void ReadSceneFromDevice(EqualizerManager& manager, int scene)
             link.Get_Cross_Source_Mix(scene, s, n);
     for (int k = 1; k <= kSceneSlots; ++k)
         link.Get_Scene_Name(k);
+}
+
+bool ReadSceneCrossovers(EqualizerManager& manager, int scene)
+{
+    if (scene < 1 || scene > kSceneSlots)
+        return false;
+    LogWrite("read the crossovers of scene %d", scene);
+    if (!selectForQueries(manager, scene))
+        return false;
+    const bool roles = manager.link().Get_CH_Type(scene, 0, 0, kRoleQueryEnd);
+    return readFilters(manager.link(), scene) && roles;
 }
 
 } // namespace dravo

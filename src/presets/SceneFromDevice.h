@@ -10,4 +10,9 @@ namespace dravo {
 // the amplifier and sends every query at once.
 void ReadSceneFromDevice(EqualizerManager& manager, int scene);
 
+// Only the roles and crossovers of a stored scene, into its scene record:
+// what the speaker guard must see before the scene is played. False when
+// the amplifier did not answer.
+bool ReadSceneCrossovers(EqualizerManager& manager, int scene);
+
 } // namespace dravo

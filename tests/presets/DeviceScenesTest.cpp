@@ -160,9 +160,11 @@ TEST_F(DeviceScenesTest, LoadAsksWithOrWithoutTheNameThenBringsTheSceneToThePage
     user.answer = 1;
     scenes.Choose(3, true);
     finish();
+    // Selected for reading its crossovers (the speaker guard's look), then played.
     const auto reads = flash(FLASH_READ_SCENE);
-    ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(reads[0].data, (std::vector<std::uint8_t>{4, 0}));
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].data, (std::vector<std::uint8_t>{4, 255}));
+    EXPECT_EQ(reads[1].data, (std::vector<std::uint8_t>{4, 0}));
     EXPECT_EQ(manager->live().outputs[0], 7);
     EXPECT_EQ(manager->mSceneId, 4);
     EXPECT_EQ(user.highlighted, 3);

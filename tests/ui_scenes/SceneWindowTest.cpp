@@ -107,7 +107,8 @@ TEST_F(SceneWindowTest, LoadAsksWithTheNameAndBringsTheSceneToThePage)
     ASSERT_EQ(boxes.texts.size(), 2);
     EXPECT_EQ(firstLine(boxes.texts[0]), "Load scene 1?");
     EXPECT_EQ(firstLine(boxes.texts[1]), "Load scene 3 \"Club\"?");
-    EXPECT_EQ(flashCount(FLASH_READ_SCENE), 1u);
+    // Selected for reading its crossovers (the speaker guard's look), then played.
+    EXPECT_EQ(flashCount(FLASH_READ_SCENE), 2u);
     EXPECT_EQ(window->Manager().live().outputs[0], 9);
     EXPECT_EQ(window->Page()->find("ch_output_btn_0") != nullptr, true);
     EXPECT_EQ(window->Manager().mSceneId, 3);
