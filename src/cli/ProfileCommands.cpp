@@ -146,13 +146,30 @@ int save(const std::vector<std::string>& args)
 
 int load(const std::vector<std::string>& args)
 {
-    const auto a = parseArgs("load", args, false);
+    // Only load takes --force; the rest are the arguments every profile command reads.
+    std::vector<std::string> rest = args;
+    const bool force = std::erase(rest, "--force") > 0;
+    const auto a = parseArgs("load", rest, false);
     if (!a)
         return kUsage;
     Session s;
     if (const ProfileResult result = readProfile(s, a->file); !result.ok()) {
         std::fprintf(stderr, "dravo-cli load: %s: %s\n", a->file.c_str(), describe(result).c_str());
         return kBadProfile;
+    }
+    // A script gets no question: a profile that takes a speaker under its
+    // safe high-pass is refused unless the caller insists.
+    std::vector<HighPassBreach> breaches = highPassBreaches(s.manager.live(), s.manager.guardLimits());
+    if (kindOf(a->file) == FileKind::Whole)
+        for (int n = 1; n <= kSceneSlots; ++n)
+            for (const HighPassBreach& b : highPassBreaches(*s.manager.sceneRecord(n), s.manager.guardLimits(), n))
+                breaches.push_back(b);
+    if (!force && !breaches.empty()) {
+        for (const HighPassBreach& b : breaches)
+            std::fprintf(stderr, "dravo-cli load: %s: %s\n", a->file.c_str(),
+                         breachLine(b, plainRoleName(b.role)).c_str());
+        std::fprintf(stderr, "dravo-cli load: %s: not sent (--force sends it anyway)\n", a->file.c_str());
+        return kDeclined;
     }
     s.link.OpenHIDDevice(a->device);
     if (!s.link.IsConnected())

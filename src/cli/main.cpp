@@ -25,8 +25,9 @@ constexpr Command kCommands[] = {
      "                          read the amplifier and write its live state (.spf) or\n"
      "                          everything with its ten scenes (.wpf) to a profile"},
     {"load", dravo::cli::load,
-     "load FILE [--device PATH]\n"
-     "                          check a profile and send it to the amplifier"},
+     "load FILE [--device PATH] [--force]\n"
+     "                          check a profile and send it to the amplifier; one that\n"
+     "                          takes a speaker under its safe high-pass needs --force"},
     {"curve", dravo::cli::curve,
      "curve FILE --output N [--format human|tsv|csv]\n"
      "                          print the response curve of output N (1..12) of a\n"
