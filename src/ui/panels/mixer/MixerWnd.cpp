@@ -339,6 +339,8 @@ void CMixerWnd::Notify(const Notification& n)
             const int p = n.index();
             for (const MixCell& c : mMixer.SetBridge(p, mBridges[p]->isChecked()))
                 refreshCell(c.input, c.output);
+            // Declined at the speaker guard's question, the pair stays as it was.
+            mBridges[p]->setChecked(mManager.live().bridgeOutputs[p] == 1);
             return;
         }
         if (const int row = rowOf(name, "in_phase_"); row >= 0 && name.startsWith(QLatin1String("in_phase_"))) {
