@@ -109,6 +109,17 @@ void sendOutputValues(EqualizerManager& m, const SenceConfig& from, const SenceC
         });
 }
 
+// Each output's compressor as its window sends it.
+void sendCompressors(EqualizerManager& m, const SenceConfig& from, const SenceConfig& to)
+{
+    for (int c = 0; c < kOutputCount; ++c) {
+        const CompressorSettings& now = to.compressor[at(c)];
+        if (from.compressor[at(c)] != now)
+            m.link().Compressor_Ctrl(to.sceneId, to.source, c, now.bypass, now.threshold, now.ratio, now.softKnee,
+                                     now.attack, now.release, false);
+    }
+}
+
 void sendMixing(EqualizerManager& m, const SenceConfig& from, const SenceConfig& to)
 {
     DeviceLink& link = m.link();
@@ -184,7 +195,6 @@ void KeepValuesOutsideRestore(SenceConfig& into, const SenceConfig& from)
     into.inputThreshold = from.inputThreshold;
     into.powerOffDelay = from.powerOffDelay;
     into.karaoke = from.karaoke;
-    into.compressor = from.compressor;
     into.customEq = from.customEq;
 }
 
@@ -194,6 +204,7 @@ void SendTuneDifferences(EqualizerManager& m, const SenceConfig& from, const Sen
     sendLayout(m, from, to);
     sendFilters(m, from, to);
     sendOutputValues(m, from, to);
+    sendCompressors(m, from, to);
     sendMixing(m, from, to);
 }
 

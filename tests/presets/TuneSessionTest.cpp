@@ -138,6 +138,25 @@ TEST_F(TuneSessionTest, AProfileLoadIsOneStepAndUndoSendsOnlyWhatItChanged)
     std::filesystem::remove(file);
 }
 
+TEST_F(TuneSessionTest, APanelEditIsUndoneWithTheRequestItsWindowSends)
+{
+    // As the compressor window does it: the record, then its request.
+    const sim::SceneState before = playing();
+    SenceConfig& s = manager->live();
+    CompressorSettings& c = s.compressor[5];
+    c.bypass = 0;
+    c.threshold = 40.0f;
+    link->Compressor_Ctrl(s.sceneId, s.source, 5, c.bypass, c.threshold, c.ratio, c.softKnee, c.attack, c.release,
+                          false);
+    ASSERT_TRUE(session.checkpoint(manager->live()));
+    ASSERT_NE(playing(), before);
+
+    forgetRequests();
+    ASSERT_TRUE(session.undo(*manager));
+    EXPECT_EQ(playing(), before);
+    EXPECT_EQ(amp->receivedRequests().size(), 1u);
+}
+
 TEST_F(TuneSessionTest, ValuesTheAmplifierReportedStayWhenAnEditIsUndone)
 {
     manager->editing().SetChVolume(1, -100, true);

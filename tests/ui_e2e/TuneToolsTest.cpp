@@ -60,6 +60,8 @@ protected:
         manager().layout().ShowPeqMode(true);
         manager().live().peqMode = 1;
         settle();
+        // The window's loop has looked at the new connection.
+        ASSERT_TRUE(tools().catchUp());
         curve = window->findChild<UIEqualizer*>(QStringLiteral("equalizer"));
         ASSERT_NE(curve, nullptr);
     }
@@ -237,6 +239,56 @@ TEST_P(TuneToolsTest, TheMenuHasEveryItemAndTheExportsWriteTheirFiles)
     QFile table(csv);
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_EQ(table.readAll().count('\n'), 513);
+}
+
+TEST_P(TuneToolsTest, ImportedFiltersAreSentLikeBandEditsAndUndoneAsOneStep)
+{
+    const sim::SceneState before = amp->state().live;
+    std::vector<std::string> notes;
+    const auto error = tools().importFilters("Filter Settings file\n"
+                                             "Filter  1: ON  PK       Fc   63.0 Hz  Gain  -4.5 dB  Q  3.00\n"
+                                             "Filter  2: ON  PK       Fc   1000 Hz  Gain  15.0 dB  Q  1.00\n",
+                                             &notes);
+    ASSERT_FALSE(error.has_value()) << *error;
+    settle();
+    EXPECT_EQ(notes.size(), 1u); // the +15 dB was clamped
+    const sim::ChannelState& played = amp->state().live.channels[0];
+    EXPECT_EQ(sim::bandFrequency(played.bands[0]), 63);
+    EXPECT_NEAR(sim::bandGainDb(played.bands[0]), -4.5, 1e-6);
+    EXPECT_EQ(sim::bandFrequency(played.bands[1]), 1000);
+    EXPECT_NEAR(sim::bandGainDb(played.bands[1]), 12.0, 1e-6);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(amp->state().live, before);
+}
+
+TEST_P(TuneToolsTest, MeasurementsTravelWithAProfileInItsSideFile)
+{
+    ASSERT_FALSE(tools().importMeasurement(2, writeMeasurement()).has_value());
+    tools().setSmoothing(2, Smoothing::Third);
+    tools().setOffset(2, 80.0);
+    const std::string profile = (mDir.path() + QStringLiteral("/tune.spf")).toStdString();
+    tools().profileSaved(profile);
+    tools().clearMeasurement(2);
+    ASSERT_FALSE(curve->hasMeasurement(2));
+
+    tools().profileOpened(profile);
+    ASSERT_TRUE(tools().measurements()[2].has_value());
+    EXPECT_EQ(tools().measurements()[2]->smoothing, Smoothing::Third);
+    EXPECT_EQ(tools().measurements()[2]->offsetDb, 80.0);
+    EXPECT_TRUE(curve->hasMeasurement(2));
+}
+
+TEST_P(TuneToolsTest, TheHistoryIsEmptiedWhenTheAmplifierGoes)
+{
+    pressBand(12, QPoint(30, -40));
+    release();
+    settle();
+    // The window's idle look ends the step.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().session().canUndo(); }, 5000));
+    manager().connection().DisconnectDevice();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tools().session().canUndo(); }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TuneToolsTest, ::testing::Values(96, 144),

@@ -23,6 +23,7 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -58,6 +59,7 @@ constexpr const char* kMenuItems[] = {
     "tune_item_smooth_12",      "tune_item_smooth_6",       "tune_item_smooth_3",
 };
 
+constexpr int kIdleCheckMs = 200;
 constexpr int kDefaultPictureScale = 200;
 constexpr int kMinPictureScale = 25;
 constexpr int kMaxPictureScale = 800;
@@ -103,6 +105,12 @@ TuneTools::TuneTools(EqualizerManager& manager, TuneToolsHost host) : m(manager)
     // for more: whichever window or control the edit came from.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TuneTools::onIdle);
+    // A loop that never waits (a busy page, a nested loop polling) still
+    // ends its steps now and then.
+    connect(&mIdleTimer, &QTimer::timeout, this, &TuneTools::onIdle);
+    mIdleTimer.start(kIdleCheckMs);
+    // The button held through a drag, whichever control has it.
+    qApp->installEventFilter(this);
 }
 
 TuneTools::~TuneTools()
@@ -132,7 +140,7 @@ void TuneTools::unbindPage()
 
 // --- Undo, A/B -----------------------------------------------------------------
 
-void TuneTools::onIdle()
+bool TuneTools::catchUp()
 {
     const int state = static_cast<int>(m.connection().State());
     if (state != mLastState) {
@@ -141,20 +149,33 @@ void TuneTools::onIdle()
         mLastState = state;
         mResetPending = true;
     }
-    if (!mHost.settled || !mHost.settled())
-        return;
+    if (mHost.settled && !mHost.settled())
+        return false;
     if (mResetPending) {
         mResetPending = false;
         mSession.reset(m.live());
         showActive();
-        return;
     }
-    checkpoint();
+    return true;
+}
+
+void TuneTools::onIdle()
+{
+    if (catchUp())
+        checkpoint();
+}
+
+bool TuneTools::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+        mButtonsDown = static_cast<QMouseEvent*>(event)->buttons();
+    return QObject::eventFilter(watched, event);
 }
 
 void TuneTools::checkpoint()
 {
-    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+    if (mButtonsDown != Qt::NoButton || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     mSession.checkpoint(m.live());
 }
@@ -162,6 +183,7 @@ void TuneTools::checkpoint()
 void TuneTools::absorb(const SenceConfig& before)
 {
     mSession.absorb(before, m.live());
+    catchUp();
 }
 
 bool TuneTools::undo()
@@ -176,21 +198,19 @@ bool TuneTools::redo()
 
 void TuneTools::checkpointThenUndo()
 {
-    if (mHost.settled && !mHost.settled())
-        return;
-    undo();
+    if (catchUp())
+        undo();
 }
 
 void TuneTools::checkpointThenRedo()
 {
-    if (mHost.settled && !mHost.settled())
-        return;
-    redo();
+    if (catchUp())
+        redo();
 }
 
 void TuneTools::toggleCompare()
 {
-    if (mHost.settled && !mHost.settled()) {
+    if (!catchUp()) {
         showActive();
         return;
     }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -51,6 +52,9 @@ public:
     // Turns the user's changes since the last checkpoint into one step, unless
     // something is under way or a mouse button is down (a drag is one step).
     void checkpoint();
+    // Empties the history when the connection changed since the last look;
+    // false while an operation is under way (nothing may be restored then).
+    bool catchUp();
     // A change the amplifier made on its own (a reply), from `before` to now.
     void absorb(const SenceConfig& before);
     bool undo();
@@ -94,6 +98,9 @@ public:
     void showMenu(QWidget* button);
     QMenu* currentMenu() const { return mMenu; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onIdle();
     void pushMeasurement(int c);
@@ -118,6 +125,8 @@ private:
     QPointer<QPushButton> mAbButton;
     QPointer<QMenu> mMenu;
     std::vector<std::unique_ptr<QShortcut>> mShortcuts;
+    QTimer mIdleTimer;
+    Qt::MouseButtons mButtonsDown = Qt::NoButton;
     int mLastState = -1;
     bool mResetPending = false;
 };
