@@ -1,12 +1,24 @@
 #include "TuneSession.h"
 
 #include "Log.h"
+#include "SpeakerGuardQuestion.h"
 #include "TuneFields.h"
 #include "TuneRestore.h"
 
 #include <utility>
 
 namespace dravo {
+namespace {
+
+// A tune taken back or switched to is asked about like a loaded one: it may
+// take a speaker under its safe high-pass that the user has since forgotten.
+bool guardAllows(EqualizerManager& manager, const SenceConfig& target)
+{
+    return ConfirmSpeakerGuard(manager, kGuardLoadQuestion,
+                               breachesOfChange(manager.live(), target, manager.guardLimits()));
+}
+
+} // namespace
 
 void TuneSession::reset(const SenceConfig& live)
 {
@@ -22,6 +34,11 @@ bool TuneSession::undo(EqualizerManager& manager)
     const std::optional<SenceConfig> target = mHistory.undo(manager.live());
     if (!target)
         return false;
+    if (!guardAllows(manager, *target)) {
+        mHistory.redo(*target);
+        mHistory.rebase(manager.live());
+        return false;
+    }
     LogWrite("undo\n");
     RestoreTune(manager, *target);
     mHistory.rebase(manager.live());
@@ -36,6 +53,11 @@ bool TuneSession::redo(EqualizerManager& manager)
     const std::optional<SenceConfig> target = mHistory.redo(manager.live());
     if (!target)
         return false;
+    if (!guardAllows(manager, *target)) {
+        mHistory.undo(*target);
+        mHistory.rebase(manager.live());
+        return false;
+    }
     LogWrite("redo\n");
     RestoreTune(manager, *target);
     mHistory.rebase(manager.live());
@@ -53,6 +75,8 @@ void TuneSession::toggle(EqualizerManager& manager)
     applyTuningChanges(target, manager.live(), *mOther);
     KeepValuesOutsideRestore(target, manager.live());
     target.peqMode = mOther->peqMode;
+    if (!guardAllows(manager, target))
+        return;
     RestoreTune(manager, target);
     mOther = std::move(leaving);
     std::swap(mHistory, mOtherHistory);

@@ -25,7 +25,8 @@ public:
     bool checkpoint(const SenceConfig& live) { return mHistory.checkpoint(live); }
     bool canUndo() const { return mHistory.canUndo(); }
     bool canRedo() const { return mHistory.canRedo(); }
-    // Restores the record before (after) the last step; false when there was none.
+    // Restores the record before (after) the last step; false when there was
+    // none, or the speaker guard's question was answered no (the step stays).
     bool undo(EqualizerManager& manager);
     bool redo(EqualizerManager& manager);
 
@@ -33,6 +34,7 @@ public:
     TuneSlot active() const { return mActive; }
     // Makes the other tune live (the first switch finds it equal to the
     // live one, so B starts as a copy of A). Pending edits are recorded first.
+    // A "no" to the speaker guard leaves everything as it was.
     void toggle(EqualizerManager& manager);
 
 private:

@@ -7,6 +7,7 @@
 #include "PresetsFixture.h"
 #include "ProfileToDevice.h"
 #include "SceneProfile.h"
+#include "SpeakerGuard.h"
 #include "TuneFields.h"
 
 #include <filesystem>
@@ -155,6 +156,33 @@ TEST_F(TuneSessionTest, APanelEditIsUndoneWithTheRequestItsWindowSends)
     ASSERT_TRUE(session.undo(*manager));
     EXPECT_EQ(playing(), before);
     EXPECT_EQ(amp->receivedRequests().size(), 1u);
+}
+
+TEST_F(TuneSessionTest, TakingATweeterBackUnderItsSafeHighPassAsksFirst)
+{
+    SenceConfig& s = manager->live();
+    ASSERT_EQ(guardFamilyOf(s.outputs[0]), GuardFamily::Tweeter);
+    // Once let through (a profile the user confirmed), then raised.
+    FilterSection& hp = s.channels[0].crossover.hp;
+    hp.setFrequency(600);
+    hp.setSlope(4);
+    session.reset(s);
+    hp.setFrequency(3000);
+    ASSERT_TRUE(session.checkpoint(s));
+
+    forgetRequests();
+    host.answer({2});
+    EXPECT_FALSE(session.undo(*manager));
+    settle();
+    EXPECT_EQ(host.asked.size(), 1u);
+    EXPECT_TRUE(amp->receivedRequests().empty());
+    EXPECT_EQ(manager->live().channels[0].crossover.hp.fs, 3000);
+    EXPECT_TRUE(session.canUndo());
+
+    host.answer({1});
+    EXPECT_TRUE(session.undo(*manager));
+    EXPECT_EQ(manager->live().channels[0].crossover.hp.fs, 600);
+    EXPECT_EQ(received(DSP_FILTER_SET).size(), 1u);
 }
 
 TEST_F(TuneSessionTest, ValuesTheAmplifierReportedStayWhenAnEditIsUndone)
