@@ -30,35 +30,32 @@ void TuneSession::reset(const SenceConfig& live)
 
 bool TuneSession::undo(EqualizerManager& manager)
 {
-    mHistory.checkpoint(manager.live());
-    const std::optional<SenceConfig> target = mHistory.undo(manager.live());
-    if (!target)
-        return false;
-    if (!guardAllows(manager, *target)) {
-        mHistory.redo(*target);
-        mHistory.rebase(manager.live());
-        return false;
-    }
-    LogWrite("undo\n");
-    RestoreTune(manager, *target);
-    mHistory.rebase(manager.live());
-    return true;
+    return step(manager, true);
 }
 
 bool TuneSession::redo(EqualizerManager& manager)
 {
+    return step(manager, false);
+}
+
+bool TuneSession::step(EqualizerManager& manager, bool back)
+{
     // An edit since the last undo starts a new branch: nothing to redo.
-    if (mHistory.checkpoint(manager.live()))
+    if (mHistory.checkpoint(manager.live()) && !back)
         return false;
-    const std::optional<SenceConfig> target = mHistory.redo(manager.live());
+    const std::optional<SenceConfig> target = back ? mHistory.undo(manager.live()) : mHistory.redo(manager.live());
     if (!target)
         return false;
     if (!guardAllows(manager, *target)) {
-        mHistory.undo(*target);
+        // The step goes back where it was.
+        if (back)
+            mHistory.redo(*target);
+        else
+            mHistory.undo(*target);
         mHistory.rebase(manager.live());
         return false;
     }
-    LogWrite("redo\n");
+    LogWrite(back ? "undo\n" : "redo\n");
     RestoreTune(manager, *target);
     mHistory.rebase(manager.live());
     return true;

@@ -38,6 +38,8 @@ public:
     void toggle(EqualizerManager& manager);
 
 private:
+    bool step(EqualizerManager& manager, bool back);
+
     TuneSlot mActive = TuneSlot::A;
     TuneHistory mHistory;
     TuneHistory mOtherHistory;
