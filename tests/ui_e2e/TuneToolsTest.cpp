@@ -162,12 +162,10 @@ TEST_P(TuneToolsTest, AMeasurementIsDrawnWithThePredictionFollowingADraggedBand)
             most = std::max(most, boosted[i] - flat[i]);
     EXPECT_GT(most, 3.0);
 
-    const QString picture =
-        QStringLiteral("%1/measurement-drag-%2.png")
-            .arg(QString::fromLocal8Bit(qgetenv("DRAVO_PICTURES").isEmpty() ? QByteArray("/tmp")
-                                                                            : qgetenv("DRAVO_PICTURES")))
-            .arg(GetParam() * 100 / 96);
-    EXPECT_TRUE(window->grab().save(picture));
+    // DRAVO_PICTURES=DIR keeps a picture of the window mid-drag.
+    if (const QString pictures = qEnvironmentVariable("DRAVO_PICTURES"); !pictures.isEmpty())
+        EXPECT_TRUE(
+            window->grab().save(QStringLiteral("%1/measurement-drag-%2.png").arg(pictures).arg(GetParam() * 100 / 96)));
     release();
     settle();
     EXPECT_EQ(gCriticals, 0);
@@ -219,6 +217,11 @@ TEST_P(TuneToolsTest, TheMenuHasEveryItemAndTheExportsWriteTheirFiles)
 {
     window->ShowTuneMenu(window->findChild<QWidget*>(QStringLiteral("btn_tune")));
     ASSERT_NE(tools().currentMenu(), nullptr);
+    if (const QString pictures = qEnvironmentVariable("DRAVO_PICTURES"); !pictures.isEmpty()) {
+        QTest::qWait(50);
+        EXPECT_TRUE(tools().currentMenu()->grab().save(
+            QStringLiteral("%1/tune-menu-%2.png").arg(pictures).arg(GetParam() * 100 / 96)));
+    }
     tools().currentMenu()->close();
     EXPECT_EQ(gCriticals, 0);
 
