@@ -153,9 +153,11 @@ TEST_P(TuneToolsTest, AMeasurementIsDrawnWithThePredictionFollowingADraggedBand)
     ASSERT_EQ(boosted.size(), shown.size());
     // The prediction is the measurement plus the output's curve as it now is.
     const ChannelCurve& now = manager().curve(kOutput);
-    for (std::size_t i = 0; i < boosted.size(); ++i)
-        if (std::isfinite(shown[i]))
+    for (std::size_t i = 0; i < boosted.size(); ++i) {
+        if (std::isfinite(shown[i])) {
             ASSERT_NEAR(boosted[i], shown[i] + now.magnitude[i], 1e-9) << i;
+        }
+    }
     double most = 0.0;
     for (std::size_t i = 0; i < boosted.size(); ++i)
         if (std::isfinite(shown[i]))
@@ -163,9 +165,10 @@ TEST_P(TuneToolsTest, AMeasurementIsDrawnWithThePredictionFollowingADraggedBand)
     EXPECT_GT(most, 3.0);
 
     // DRAVO_PICTURES=DIR keeps a picture of the window mid-drag.
-    if (const QString pictures = qEnvironmentVariable("DRAVO_PICTURES"); !pictures.isEmpty())
+    if (const QString pictures = qEnvironmentVariable("DRAVO_PICTURES"); !pictures.isEmpty()) {
         EXPECT_TRUE(
             window->grab().save(QStringLiteral("%1/measurement-drag-%2.png").arg(pictures).arg(GetParam() * 100 / 96)));
+    }
     release();
     settle();
     EXPECT_EQ(gCriticals, 0);
