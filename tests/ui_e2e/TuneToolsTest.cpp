@@ -258,7 +258,7 @@ TEST_P(TuneToolsTest, ImportedFiltersAreSentLikeBandEditsAndUndoneAsOneStep)
     ASSERT_FALSE(error.has_value()) << *error;
     settle();
     EXPECT_EQ(notes.size(), 1u); // the +15 dB was clamped
-    const sim::ChannelState& played = amp->state().live.channels[0];
+    const sim::ChannelState played = amp->state().live.channels[0];
     EXPECT_EQ(sim::bandFrequency(played.bands[0]), 63);
     EXPECT_NEAR(sim::bandGainDb(played.bands[0]), -4.5, 1e-6);
     EXPECT_EQ(sim::bandFrequency(played.bands[1]), 1000);
