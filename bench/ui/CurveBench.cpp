@@ -213,6 +213,16 @@ struct DragRig {
 
     ~DragRig() { mouse(curve, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton); }
 
+    // One move of the held band (every move changes both frequency and
+    // gain), then the repaint it causes.
+    void moveAndPaint(int step, int scale)
+    {
+        const QPoint to = start + QPoint((step % 40 - 20) * scale / 100 * 3, (step % 30 - 15) * scale / 100 * 4);
+        mouse(curve, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        paintInto(curve, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+
     static constexpr int kBand = 12;
     AppFirst app;
     sim::SimBackend backend;
@@ -232,14 +242,8 @@ void BM_DragBand(benchmark::State& state)
     DragRig rig(static_cast<int>(state.range(0)), state.range(1) != 0);
     const int s = static_cast<int>(state.range(0));
     int step = 0;
-    for (auto _ : state) {
-        // Every move changes both frequency and gain.
-        ++step;
-        const QPoint to = rig.start + QPoint((step % 40 - 20) * s / 100 * 3, (step % 30 - 15) * s / 100 * 4);
-        mouse(rig.curve, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        paintInto(rig.curve, rig.image);
-        benchmark::DoNotOptimize(rig.image.constBits());
-    }
+    for (auto _ : state)
+        rig.moveAndPaint(++step, s);
     const float gain = rig.manager.live().bandsOf(rig.manager.live().currOutChannel)->at(DragRig::kBand).eqGain;
     const float partnerGain = rig.manager.live().bandsOf(1)->at(DragRig::kBand).eqGain;
     if (gain == 0.0f || (state.range(1) != 0 && partnerGain != gain))
@@ -263,13 +267,8 @@ void BM_DragBandOverMeasurement(benchmark::State& state)
         measured[i] = grid[i] < 25.0 ? std::nan("") : 6.0 * std::sin(std::log(grid[i]) * 3.0) - 2.0;
     rig.curve.setMeasurement(rig.manager.live().currOutChannel, measured);
     int step = 0;
-    for (auto _ : state) {
-        ++step;
-        const QPoint to = rig.start + QPoint((step % 40 - 20) * s / 100 * 3, (step % 30 - 15) * s / 100 * 4);
-        mouse(rig.curve, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        paintInto(rig.curve, rig.image);
-        benchmark::DoNotOptimize(rig.image.constBits());
-    }
+    for (auto _ : state)
+        rig.moveAndPaint(++step, s);
     if (rig.curve.predicted().empty())
         state.SkipWithError("no predicted trace was drawn");
 }
