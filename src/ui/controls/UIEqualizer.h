@@ -158,6 +158,8 @@ private:
     // none of it changes, so a drag redraws one curve and the labels.
     void invalidateUnderlay() { mUnderlayValid = false; }
     void paintUnderlay(QPainter& painter);
+    // Grid and the other outputs' curves: what the underlay keeps.
+    void paintUnder(QPainter& painter);
     void paintGrid(QPainter& painter) const;
     void paintCurve(QPainter& painter, int channel, double width);
     void paintLabels(QPainter& painter);

@@ -147,10 +147,7 @@ void UIEqualizer::paintUnderlay(QPainter& painter)
     // A drawing (an SVG export) keeps its lines as lines, not as a picture.
     if (painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Raster) {
         mUnderlayBypassText = bypassText;
-        paintGrid(painter);
-        for (int c = 0; c < kChannels; ++c)
-            if (c != mCurrentChannel && mShown[std::size_t(c)])
-                paintCurve(painter, c, otherCurveWidth());
+        paintUnder(painter);
         return;
     }
     const qreal ratio = painter.device()->devicePixelRatioF();
@@ -168,14 +165,19 @@ void UIEqualizer::paintUnderlay(QPainter& painter)
         mUnderlay.setDevicePixelRatio(ratio);
         QPainter under(&mUnderlay);
         under.setFont(font());
-        paintGrid(under);
-        const double width = otherCurveWidth();
-        for (int c = 0; c < kChannels; ++c)
-            if (c != mCurrentChannel && mShown[std::size_t(c)])
-                paintCurve(under, c, width);
+        paintUnder(under);
         mUnderlayValid = true;
     }
     painter.drawImage(QPointF(0, 0), mUnderlay);
+}
+
+void UIEqualizer::paintUnder(QPainter& painter)
+{
+    paintGrid(painter);
+    const double width = otherCurveWidth();
+    for (int c = 0; c < kChannels; ++c)
+        if (c != mCurrentChannel && mShown[std::size_t(c)])
+            paintCurve(painter, c, width);
 }
 
 double UIEqualizer::otherCurveWidth() const

@@ -50,15 +50,6 @@ constexpr SmoothingItem kSmoothingItems[] = {
     {"tune_item_smooth_3", Smoothing::Third},
 };
 
-// Every item the menu must have; a layout without one fails loudly.
-constexpr const char* kMenuItems[] = {
-    "tune_item_undo",           "tune_item_redo",           "tune_item_ab",
-    "tune_item_measure_import", "tune_item_measure_clear",  "tune_item_measure_offset",
-    "tune_item_filters_import", "tune_item_filters_export", "tune_item_export_png",
-    "tune_item_export_svg",     "tune_item_export_csv",     "tune_item_smooth_none",
-    "tune_item_smooth_12",      "tune_item_smooth_6",       "tune_item_smooth_3",
-};
-
 constexpr int kIdleCheckMs = 200;
 constexpr int kDefaultPictureScale = 200;
 constexpr int kMinPictureScale = 25;
@@ -88,16 +79,18 @@ TuneTools::TuneTools(EqualizerManager& manager, TuneToolsHost host) : m(manager)
     if (mHost.window) {
         const struct {
             QKeySequence keys;
-            void (TuneTools::*run)();
+            const char* item;
         } keys[] = {
-            {QKeySequence::Undo, &TuneTools::checkpointThenUndo},
-            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TuneTools::checkpointThenRedo},
-            {QKeySequence(Qt::CTRL | Qt::Key_Y), &TuneTools::checkpointThenRedo},
-            {QKeySequence(Qt::CTRL | Qt::Key_B), &TuneTools::toggleCompare},
+            {QKeySequence::Undo, "tune_item_undo"},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "tune_item_redo"},
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), "tune_item_redo"},
+            {QKeySequence(Qt::CTRL | Qt::Key_B), "tune_item_ab"},
         };
+        // A key does what its menu item does.
         for (const auto& key : keys) {
             auto shortcut = std::make_unique<QShortcut>(key.keys, mHost.window);
-            connect(shortcut.get(), &QShortcut::activated, this, key.run);
+            connect(shortcut.get(), &QShortcut::activated, this,
+                    [this, item = key.item] { runMenuItem(QLatin1String(item)); });
             mShortcuts.push_back(std::move(shortcut));
         }
     }
@@ -188,24 +181,12 @@ void TuneTools::absorb(const SenceConfig& before)
 
 bool TuneTools::undo()
 {
-    return mSession.undo(m);
+    return catchUp() && mSession.undo(m);
 }
 
 bool TuneTools::redo()
 {
-    return mSession.redo(m);
-}
-
-void TuneTools::checkpointThenUndo()
-{
-    if (catchUp())
-        undo();
-}
-
-void TuneTools::checkpointThenRedo()
-{
-    if (catchUp())
-        redo();
+    return catchUp() && mSession.redo(m);
 }
 
 void TuneTools::toggleCompare()
@@ -425,9 +406,12 @@ void TuneTools::showMenu(QWidget* button)
         return;
     }
     const auto item = [this](const char* name) { return mMenu->findChild<QAction*>(QLatin1String(name)); };
-    for (const char* name : kMenuItems)
-        if (!item(name))
-            reportMissing(name);
+    for (const MenuRow& row : menuRows())
+        if (!item(row.name))
+            reportMissing(row.name);
+    for (const SmoothingItem& s : kSmoothingItems)
+        if (!item(s.name))
+            reportMissing(s.name);
     checkpoint();
     const int c = selectedOutput();
     const bool measured = mMeasurements[std::size_t(c)].has_value();
@@ -453,32 +437,33 @@ void TuneTools::showMenu(QWidget* button)
     mMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
 }
 
+std::span<const TuneTools::MenuRow> TuneTools::menuRows()
+{
+    static constexpr MenuRow kRows[] = {
+        {"tune_item_undo", [](TuneTools& t) { t.undo(); }},
+        {"tune_item_redo", [](TuneTools& t) { t.redo(); }},
+        {"tune_item_ab", [](TuneTools& t) { t.toggleCompare(); }},
+        {"tune_item_measure_import", [](TuneTools& t) { t.askImportMeasurement(); }},
+        {"tune_item_measure_clear", [](TuneTools& t) { t.clearMeasurement(t.selectedOutput()); }},
+        {"tune_item_measure_offset", [](TuneTools& t) { t.askOffset(); }},
+        {"tune_item_filters_import", [](TuneTools& t) { t.askImportFilters(); }},
+        {"tune_item_filters_export", [](TuneTools& t) { t.askExportFilters(); }},
+        {"tune_item_export_png", [](TuneTools& t) { t.askExport(QStringLiteral("png")); }},
+        {"tune_item_export_svg", [](TuneTools& t) { t.askExport(QStringLiteral("svg")); }},
+        {"tune_item_export_csv", [](TuneTools& t) { t.askExport(QStringLiteral("csv")); }},
+    };
+    return kRows;
+}
+
 void TuneTools::runMenuItem(const QString& name)
 {
     LogWrite("tune menu %s\n", name.toUtf8().constData());
-    const int c = selectedOutput();
-    if (name == QLatin1String("tune_item_undo"))
-        checkpointThenUndo();
-    else if (name == QLatin1String("tune_item_redo"))
-        checkpointThenRedo();
-    else if (name == QLatin1String("tune_item_ab"))
-        toggleCompare();
-    else if (name == QLatin1String("tune_item_measure_import"))
-        askImportMeasurement();
-    else if (name == QLatin1String("tune_item_measure_clear"))
-        clearMeasurement(c);
-    else if (name == QLatin1String("tune_item_measure_offset"))
-        askOffset();
-    else if (name == QLatin1String("tune_item_filters_import"))
-        askImportFilters();
-    else if (name == QLatin1String("tune_item_filters_export"))
-        askExportFilters();
-    else if (name.startsWith(QLatin1String("tune_item_export_")))
-        askExport(name.mid(int(std::char_traits<char>::length("tune_item_export_"))));
-    else
-        for (const SmoothingItem& s : kSmoothingItems)
-            if (name == QLatin1String(s.name))
-                setSmoothing(c, s.smoothing);
+    for (const MenuRow& row : menuRows())
+        if (name == QLatin1String(row.name))
+            return row.run(*this);
+    for (const SmoothingItem& s : kSmoothingItems)
+        if (name == QLatin1String(s.name))
+            return setSmoothing(selectedOutput(), s.smoothing);
 }
 
 void TuneTools::askImportMeasurement()

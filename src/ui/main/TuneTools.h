@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,10 @@ public:
     bool catchUp();
     // A change the amplifier made on its own (a reply), from `before` to now.
     void absorb(const SenceConfig& before);
+    // Nothing is restored while an operation is under way.
     bool undo();
     bool redo();
     void toggleCompare();
-    // The keys and menu items: nothing while an operation is under way.
-    void checkpointThenUndo();
-    void checkpointThenRedo();
     TuneSession& session() { return mSession; }
 
     // --- Measurements -----------------------------------------------------------
@@ -102,6 +101,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What each item of the menu does (a key runs its item too).
+    struct MenuRow {
+        const char* name;
+        void (*run)(TuneTools&);
+    };
+    static std::span<const MenuRow> menuRows();
+
     void onIdle();
     void pushMeasurement(int c);
     void showActive();
