@@ -169,18 +169,10 @@ void sendLayout(EqualizerManager& m, const SenceConfig& from, const SenceConfig&
 
 void KeepValuesOutsideRestore(SenceConfig& into, const SenceConfig& from)
 {
-    // What the amplifier said about itself.
-    into.model = from.model;
-    into.mainVersion = from.mainVersion;
-    into.slaveVersion = from.slaveVersion;
-    into.flashVer = from.flashVer;
-    into.sceneId = from.sceneId;
+    // What the amplifier and the window own (identity, view) never counts as
+    // tuning (TuneFields.h); of the tuning values, these are the amplifier's
+    // layout and the panels' own settings, which their windows send.
     into.channelCount = from.channelCount;
-    // The window's view.
-    into.currOutChannel = from.currOutChannel;
-    into.showOutChEqualizer = from.showOutChEqualizer;
-    into.monitorIndex = from.monitorIndex;
-    // The panels' own settings, sent by their windows.
     into.acc = from.acc;
     into.subVolume = from.subVolume;
     into.noiseGateThreshold = from.noiseGateThreshold;
@@ -195,7 +187,6 @@ void KeepValuesOutsideRestore(SenceConfig& into, const SenceConfig& from)
     into.inputThreshold = from.inputThreshold;
     into.powerOffDelay = from.powerOffDelay;
     into.karaoke = from.karaoke;
-    into.customEq = from.customEq;
 }
 
 void SendTuneDifferences(EqualizerManager& m, const SenceConfig& from, const SenceConfig& to)

@@ -8,10 +8,10 @@
 
 namespace dravo {
 
-// The values of a record that a restore can bring to the amplifier. The
-// history and the A/B switch keep everything else (the panels' own settings,
-// what the amplifier reports about itself, the window's view) as it is.
-// Copies those other values from `from` into `into`.
+// The tuning values a restore cannot bring to the amplifier (the panels' own
+// settings): the history and the A/B switch keep them as they are. Copies
+// them from `from` into `into`; identity and view values are never restored
+// anyway (applyTuningChanges leaves them).
 void KeepValuesOutsideRestore(SenceConfig& into, const SenceConfig& from);
 
 // Sends what it takes to turn the amplifier from `from` into `to`; `to` must
